@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kel {
+
+// The title every message box carries unless a feature gives another one.
+inline const QString kProgramTitle = QStringLiteral("KEL-PC for Windows");
+
+enum class PromptIcon { None, Information, Exclamation, Question, Critical };
+
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+
+enum class PromptAnswer { Ok, Cancel, Yes, No, Retry };
+
+// A request for a file name from the user (open or save dialogs).
+struct FileChoice {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString title;
+    QString folder;       // folder the dialog starts in
+    QString fileName;     // suggested name
+    QStringList filters;  // e.g. "KEL source files (*.KEL)"
+};
+
+// Every message box, question and file choice that core code needs goes
+// through this one interface: the GUI shows real dialogs, tests script the
+// answers and read back the exact texts.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    virtual PromptAnswer ask(const QString& title, PromptIcon icon, PromptButtons buttons,
+                             const QString& text) = 0;
+
+    // Returns the chosen file's full path, or an empty string when cancelled.
+    virtual QString chooseFile(const FileChoice& choice) = 0;
+
+    // Convenience: a box with the program title and one OK button.
+    void inform(PromptIcon icon, const QString& text) {
+        ask(kProgramTitle, icon, PromptButtons::Ok, text);
+    }
+};
+
+// For runs without a user (start-up checks in tools, background work): every
+// question gets its default answer and nothing is shown.
+class SilentPrompter : public Prompter {
+public:
+    PromptAnswer ask(const QString&, PromptIcon, PromptButtons buttons, const QString&) override {
+        switch (buttons) {
+        case PromptButtons::Ok:
+        case PromptButtons::OkCancel: return PromptAnswer::Ok;
+        case PromptButtons::YesNo:
+        case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+        case PromptButtons::RetryCancel: return PromptAnswer::Retry;
+        }
+        return PromptAnswer::Ok;
+    }
+    QString chooseFile(const FileChoice&) override { return {}; }
+};
+
+} // namespace kel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/app/Settings.h"
+
+#include <QList>
+
+namespace kel {
+
+inline const QString kParametersSection = QStringLiteral("Parameters");
+inline const QString kColorsSection = QStringLiteral("Colors");
+
+// One key of the "Parameters" section: its name, the member it fills and the
+// longest value kept when reading.
+struct ParameterKey {
+    const char* key;
+    QString Settings::*member;
+    int maxLength;
+};
+
+// One component key of the "Colors" section.
+struct ColourKey {
+    const char* key;
+    ColourTriple Settings::*colour;
+    QString ColourTriple::*component;
+};
+
+const QList<ParameterKey>& ParameterKeys(); // 24 keys in file order
+const QList<ColourKey>& ColourKeys();       // 18 keys in file order
+
+// Settings with every default, ExternalEditor included.
+Settings DefaultSettings(const QString& defaultExternalEditor);
+
+// Fills every value from the file; a missing file or key gives the value
+// already in `settings` (pass DefaultSettings() for the defaults).
+void ReadSettings(Settings& settings, const QString& path);
+
+// Writes every value, "Parameters" first in table order, then "Colors",
+// keeping every other section and key of the file. Write failures are not
+// reported to the user; the result says whether the file was written.
+bool WriteSettings(const Settings& settings, const QString& path);
+
+} // namespace kel

@@ -1,0 +1,38 @@
+#include "RecordingPrompter.h"
+
+namespace kel::test {
+
+PromptAnswer RecordingPrompter::ask(const QString& title, PromptIcon icon, PromptButtons buttons,
+                                    const QString& text) {
+    boxes.append({title, icon, buttons, text});
+    if (onAsk) onAsk(boxes.last());
+    if (!answers.empty()) {
+        PromptAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    switch (buttons) {
+    case PromptButtons::Ok:
+    case PromptButtons::OkCancel: return PromptAnswer::Ok;
+    case PromptButtons::YesNo:
+    case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+    case PromptButtons::RetryCancel: return PromptAnswer::Retry;
+    }
+    return PromptAnswer::Ok;
+}
+
+QString RecordingPrompter::chooseFile(const FileChoice& choice) {
+    fileRequests.append(choice);
+    if (files.empty()) return {};
+    QString f = files.front();
+    files.pop_front();
+    return f;
+}
+
+QStringList RecordingPrompter::texts() const {
+    QStringList out;
+    for (const Box& b : boxes) out << b.text;
+    return out;
+}
+
+} // namespace kel::test

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/app/Prompter.h"
+
+#include <QList>
+#include <deque>
+#include <functional>
+
+namespace kel::test {
+
+// Records every message box and answers from a script; unscripted questions
+// get the first button's answer (OK, Yes or Retry).
+class RecordingPrompter : public Prompter {
+public:
+    struct Box {
+        QString title;
+        PromptIcon icon;
+        PromptButtons buttons;
+        QString text;
+    };
+
+    QList<Box> boxes;
+    QList<FileChoice> fileRequests;
+    std::deque<PromptAnswer> answers;
+    std::deque<QString> files;
+    // Called for every box before answering (lets a test act "while the box is up").
+    std::function<void(const Box&)> onAsk;
+
+    PromptAnswer ask(const QString& title, PromptIcon icon, PromptButtons buttons,
+                     const QString& text) override;
+    QString chooseFile(const FileChoice& choice) override;
+
+    QStringList texts() const;
+    QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
+    void clear() { boxes.clear(); fileRequests.clear(); }
+};
+
+} // namespace kel::test
