@@ -1,11 +1,16 @@
 #include "core/app/Program.h"
 
+#include "core/app/HostFolders.h"
 #include "core/app/SettingsFile.h"
 
 namespace kel {
 
 QString Program::SettingsFilePath() const {
     return derived.WindowsFolder + QStringLiteral("KEL-PC.INI");
+}
+
+QString Program::ScratchFolder() const {
+    return kel::ScratchFolder(derived.ProgramFolder, derived.WindowsFolder);
 }
 
 void Program::WriteSettings() const {

@@ -13,6 +13,7 @@ namespace kel {
 struct DerivedValues {
     QString WindowsFolder;      // settings and lock file folder, ends in a separator
     QString ProgramFolder;      // templates, board sources, manual pages; no trailing separator
+    QString LegacyFolder;       // the earlier program's folder (KEL.CFG), ends in a separator
     QString HarvestWizardPath;
     QString ForthExplorerPath;
     QString DefaultSearchPaths; // ";"-separated, each entry ends in a separator
@@ -44,6 +45,9 @@ public:
 
     // Full path of the settings file.
     QString SettingsFilePath() const;
+    // Folder for scratch files (SELECTED.KEL, PRINT.TXT): ProgramFolder when
+    // writable, else WindowsFolder. Ends in a separator.
+    QString ScratchFolder() const;
     // Writes every settings value back to the settings file at once.
     void WriteSettings() const;
 
