@@ -1,0 +1,64 @@
+#include "core/editor/EditorOptions.h"
+
+#include "core/app/Program.h"
+
+#include <algorithm>
+
+namespace kel {
+
+QString ROMUpdatesFile(const QString& computerType) {
+    QString prefix = QStringLiteral("$");
+    if (computerType.startsWith(QLatin1String("7731")))
+        prefix = QStringLiteral("_");
+    else if (computerType == QLatin1String("4810ANS"))
+        prefix = QStringLiteral("#");
+    return prefix + QStringLiteral("UPDATES.KEL");
+}
+
+ColourTriple ColourComponents(quint32 colourValue) {
+    return {QString::number(colourValue % 256), QString::number((colourValue / 256) % 256),
+            QString::number((colourValue / 65536) % 256)};
+}
+
+quint32 ColourValue(const ColourTriple& colour) {
+    auto component = [](const QString& text) {
+        return static_cast<quint32>(std::clamp(IntegerValue(text), 0, 255));
+    };
+    return component(colour.red) + 256 * component(colour.green) +
+           65536 * component(colour.blue);
+}
+
+bool QuietChecked(const Settings& settings) { return settings.Quiet == QLatin1String("ON"); }
+
+void ToggleQuiet(Program& program, bool itemChecked) {
+    program.settings.Quiet = itemChecked ? QStringLiteral("OFF") : QStringLiteral("ON");
+    program.WriteSettings();
+}
+
+int EffectiveTabSpaces(const QString& tabSpaces) {
+    const int n = IntegerValue(tabSpaces);
+    return (n == 2 || n == 3 || n == 4) ? n : 0;
+}
+
+void SetTabSpaces(Program& program, int spaces) {
+    const int n = EffectiveTabSpaces(QString::number(spaces));
+    program.settings.TabSpaces = QString::number(n);
+    program.run.TabWidth = n;
+    program.WriteSettings();
+}
+
+void StoreDisplayFont(Settings& settings, const QString& name, bool bold, int pointSize) {
+    settings.FontName = name;
+    settings.FontBold = bold ? QStringLiteral("ON") : QStringLiteral("OFF");
+    settings.FontSize =
+        QString::number(std::clamp(pointSize, kSmallestFontSize, kLargestFontSize));
+}
+
+QString ProportionalFontMessage(const QString& fontName) {
+    return QStringLiteral("The font '") + fontName +
+           QStringLiteral("' is proportional so maximum line lengths will be different "
+                          "depending on content. Monospaced fonts are usually preferable for "
+                          "source code.");
+}
+
+}  // namespace kel
