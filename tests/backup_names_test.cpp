@@ -17,6 +17,10 @@ namespace {
 struct BackupFolder {
     QTemporaryDir dir;
     QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+    // Windows are captioned with the full path in upper case; the folder on
+    // disk is not, so every lookup goes through the case-insensitive resolver.
+    QString caption(const QString& name) const { return path(name).toUpper(); }
+    QString upperFolder() const { return dir.path().toUpper(); }
     void touch(const QString& name) const {
         ASSERT_TRUE(test::WriteFileBytes(path(name), "X\r\n"));
     }
@@ -47,6 +51,8 @@ TEST(ProbeBackup, TellsMissingFromUnreadable) {
     f.touch("THERE.001.KEL");
     ASSERT_TRUE(QDir().mkpath(f.path("FOLDER.001.KEL")));
     EXPECT_TRUE(ProbeBackup(f.path("THERE.001.KEL")).exists());
+    f.touch("lower.001.kel");
+    EXPECT_TRUE(ProbeBackup(f.caption("LOWER.001.KEL")).exists());
     EXPECT_EQ(ProbeBackup(f.path("MISSING.001.KEL")).outcome, BackupProbe::Outcome::NotFound);
     // A missing folder on the way is "not found" as well.
     EXPECT_EQ(ProbeBackup(f.path("NOFOLDER/X.001.KEL")).outcome, BackupProbe::Outcome::NotFound);
@@ -64,19 +70,19 @@ TEST(SuggestBackup, FirstBackupEndsIn001) {
     BackupFolder f;
     f.touch("DEMO.KEL");
     test::RecordingPrompter prompter;
-    const auto s = SuggestBackup(prompter, f.path("DEMO.KEL"), "X\r\n");
+    const auto s = SuggestBackup(prompter, f.caption("DEMO.KEL"), "X\r\n");
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->fileName, "DEMO.001.KEL");
-    EXPECT_EQ(s->folder, f.dir.path());
+    EXPECT_EQ(s->folder, f.upperFolder());
     EXPECT_TRUE(prompter.boxes.isEmpty());
 }
 
 TEST(SuggestBackup, NextIsOneAboveTheHighestGapsStay) {
     BackupFolder f;
-    f.touch("DEMO.001.KEL");
-    f.touch("DEMO.003.KEL");
+    f.touch("demo.001.kel");
+    f.touch("Demo.003.Kel");
     test::RecordingPrompter prompter;
-    const auto s = SuggestBackup(prompter, f.path("DEMO.KEL"), "X");
+    const auto s = SuggestBackup(prompter, f.caption("DEMO.KEL"), "X");
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->fileName, "DEMO.004.KEL");
 }
@@ -84,7 +90,7 @@ TEST(SuggestBackup, NextIsOneAboveTheHighestGapsStay) {
 TEST(SuggestBackup, OtherExtensionsGetKelBackups) {
     BackupFolder f;
     test::RecordingPrompter prompter;
-    const auto s = SuggestBackup(prompter, f.path("NOTES.TXT"), "X");
+    const auto s = SuggestBackup(prompter, f.caption("NOTES.TXT"), "X");
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->fileName, "NOTES.001.KEL");
 }
@@ -93,9 +99,9 @@ TEST(SuggestBackup, DotOnlyInAFolderNameUsesTheFolderStem) {
     BackupFolder f;
     ASSERT_TRUE(QDir().mkpath(f.path("MY.DIR")));
     test::RecordingPrompter prompter;
-    const auto s = SuggestBackup(prompter, f.path("MY.DIR/TEST"), "X");
+    const auto s = SuggestBackup(prompter, f.caption("MY.DIR/TEST"), "X");
     ASSERT_TRUE(s.has_value());
-    EXPECT_EQ(s->folder, f.dir.path());
+    EXPECT_EQ(s->folder, f.upperFolder());
     EXPECT_EQ(s->fileName, "MY.001.KEL");
 }
 
@@ -103,12 +109,12 @@ TEST(SuggestBackup, Backup999RefusesEvenWithLowerNumbersFree) {
     BackupFolder f;
     f.touch("DEMO.999.KEL");
     test::RecordingPrompter prompter;
-    EXPECT_FALSE(SuggestBackup(prompter, f.path("DEMO.KEL"), "X").has_value());
+    EXPECT_FALSE(SuggestBackup(prompter, f.caption("DEMO.KEL"), "X").has_value());
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_EQ(prompter.boxes[0].title, kProgramTitle);
     EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Information);
     EXPECT_EQ(prompter.lastText(),
-              "Can't make back-up file, " + f.path("DEMO") + ".999.KEL already exists");
+              "Can't make back-up file, " + f.caption("DEMO") + ".999.KEL already exists");
 }
 
 TEST(SuggestBackup, UnexpectedProbeErrorStopsTheScan) {
@@ -116,7 +122,7 @@ TEST(SuggestBackup, UnexpectedProbeErrorStopsTheScan) {
     ASSERT_TRUE(QDir().mkpath(f.path("DEMO.500.KEL")));
     f.touch("DEMO.100.KEL");
     test::RecordingPrompter prompter;
-    EXPECT_FALSE(SuggestBackup(prompter, f.path("DEMO.KEL"), "X").has_value());
+    EXPECT_FALSE(SuggestBackup(prompter, f.caption("DEMO.KEL"), "X").has_value());
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_TRUE(prompter.lastText().startsWith("Can't make back-up file, "));
     EXPECT_FALSE(prompter.lastText().contains("already exists"));
@@ -135,13 +141,13 @@ TEST(SuggestBackup, UntitledOrEmptyWindowsAreRefused) {
 
 TEST(ListBackups, ListsExistingNumbersInOrder) {
     BackupFolder f;
-    f.touch("DEMO.003.KEL");
+    f.touch("demo.003.kel");
     f.touch("DEMO.001.KEL");
     f.touch("OTHER.002.KEL");
     test::RecordingPrompter prompter;
-    const auto list = ListBackups(prompter, f.path("DEMO.KEL"));
+    const auto list = ListBackups(prompter, f.caption("DEMO.KEL"));
     ASSERT_TRUE(list.has_value());
-    EXPECT_EQ(list->folder, f.dir.path());
+    EXPECT_EQ(list->folder, f.upperFolder());
     EXPECT_EQ(list->fileNames, (QStringList{"DEMO.001.KEL", "DEMO.003.KEL"}));
     EXPECT_TRUE(prompter.boxes.isEmpty());
 }
@@ -149,7 +155,7 @@ TEST(ListBackups, ListsExistingNumbersInOrder) {
 TEST(ListBackups, NoneGivesTheNoBackupsMessage) {
     BackupFolder f;
     test::RecordingPrompter prompter;
-    const QString caption = f.path("DEMO.KEL");
+    const QString caption = f.caption("DEMO.KEL");
     EXPECT_FALSE(ListBackups(prompter, caption).has_value());
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Exclamation);
@@ -161,7 +167,7 @@ TEST(ListBackups, FailureBeforeAnyBackupShowsTheError) {
     ASSERT_TRUE(QDir().mkpath(f.path("DEMO.002.KEL")));
     f.touch("DEMO.005.KEL");
     test::RecordingPrompter prompter;
-    EXPECT_FALSE(ListBackups(prompter, f.path("DEMO.KEL")).has_value());
+    EXPECT_FALSE(ListBackups(prompter, f.caption("DEMO.KEL")).has_value());
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_TRUE(prompter.lastText().startsWith("Error: "));
     EXPECT_GT(prompter.lastText().size(), QString("Error: ").size());
@@ -176,8 +182,8 @@ TEST(ListBackups, UntitledWindowIsRefused) {
 TEST(ReadBackupText, ContentComesBackUnprocessed) {
     BackupFolder f;
     const QByteArray bytes("A  \r\nlong line kept   \rB", 24);
-    ASSERT_TRUE(test::WriteFileBytes(f.path("DEMO.001.KEL"), bytes));
-    const auto text = ReadBackupText(f.dir.path(), "DEMO.001.KEL");
+    ASSERT_TRUE(test::WriteFileBytes(f.path("demo.001.kel"), bytes));
+    const auto text = ReadBackupText(f.upperFolder(), "DEMO.001.KEL");
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->toLatin1(), bytes);
     EXPECT_FALSE(ReadBackupText(f.dir.path(), "DEMO.002.KEL").has_value());

@@ -2,7 +2,9 @@
 
 #include "core/editor/BackupNames.h"
 
-#include <QDir>
+#include "core/app/FileResolver.h"
+#include "core/app/HostFolders.h"
+
 #include <QFile>
 
 namespace kel {
@@ -60,7 +62,7 @@ std::optional<BackupSuggestion> SuggestBackup(Prompter& prompter, const QString&
 }
 
 QString BackupTarget(const QString& folder, const QString& answer) {
-    return folder + QDir::separator() + answer;
+    return JoinPath(folder, answer);
 }
 
 std::optional<BackupList> ListBackups(Prompter& prompter, const QString& caption) {
@@ -94,7 +96,7 @@ std::optional<BackupList> ListBackups(Prompter& prompter, const QString& caption
 }
 
 std::optional<QString> ReadBackupText(const QString& folder, const QString& fileName) {
-    QFile file(BackupTarget(folder, fileName));
+    QFile file(ResolvePath(BackupTarget(folder, fileName)));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return QString::fromLatin1(file.readAll());
 }

@@ -1,5 +1,8 @@
 #include "core/editor/BackupNames.h"
 
+#include "core/app/FileResolver.h"
+#include "core/app/HostFolders.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,7 +29,10 @@ BackupProbe Failure(int error) {
 }  // namespace
 
 BackupProbe ProbeBackup(const QString& path) {
-    const QString onDisk = path;
+    // Captions are upper case; the file on disk may not be. When the resolver
+    // finds nothing, the name as given still tells why it cannot be opened.
+    QString onDisk = ResolvePath(path);
+    if (onDisk.isEmpty()) onDisk = ToHostSeparators(path);
     // fopen keeps errno, which is what tells "no such file" apart from the
     // other reasons a file cannot be read; QFile folds them all into one.
     errno = 0;

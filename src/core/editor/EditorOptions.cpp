@@ -24,11 +24,12 @@ quint32 ColourValue(const ColourTriple& colour) {
     auto component = [](const QString& text) {
         return static_cast<quint32>(std::clamp(IntegerValue(text), 0, 255));
     };
-    return component(colour.red) + 256 * component(colour.green) +
-           65536 * component(colour.blue);
+    return component(colour.red) + 256 * component(colour.green) + 65536 * component(colour.blue);
 }
 
-bool QuietChecked(const Settings& settings) { return settings.Quiet == QLatin1String("ON"); }
+bool QuietChecked(const Settings& settings) {
+    return settings.Quiet == QLatin1String("ON");
+}
 
 void ToggleQuiet(Program& program, bool itemChecked) {
     program.settings.Quiet = itemChecked ? QStringLiteral("OFF") : QStringLiteral("ON");
@@ -50,15 +51,15 @@ void SetTabSpaces(Program& program, int spaces) {
 void StoreDisplayFont(Settings& settings, const QString& name, bool bold, int pointSize) {
     settings.FontName = name;
     settings.FontBold = bold ? QStringLiteral("ON") : QStringLiteral("OFF");
-    settings.FontSize =
-        QString::number(std::clamp(pointSize, kSmallestFontSize, kLargestFontSize));
+    settings.FontSize = QString::number(std::clamp(pointSize, kSmallestFontSize, kLargestFontSize));
 }
 
 QString ProportionalFontMessage(const QString& fontName) {
     return QStringLiteral("The font '") + fontName +
-           QStringLiteral("' is proportional so maximum line lengths will be different "
-                          "depending on content. Monospaced fonts are usually preferable for "
-                          "source code.");
+           QStringLiteral(
+               "' is proportional so maximum line lengths will be different "
+               "depending on content. Monospaced fonts are usually preferable for "
+               "source code.");
 }
 
 }  // namespace kel
