@@ -1,0 +1,38 @@
+#include "core/compiler/IncludeStack.h"
+
+namespace kel {
+
+void IncludeStack::Reset(const QString& topLevelFile) {
+    CloseIncludeFiles();
+    for (IncludeLevel& level : levels_) level = IncludeLevel{};
+    IncludedFiles.clear();
+    levels_[0].fileName = topLevelFile;
+}
+
+void IncludeStack::Push(const QString& name) {
+    IncludedFiles << name;
+    // The deepest level falls off (with at most 100 includes in a run the
+    // stack never gets that deep); its file closes with its last handle.
+    for (int i = kLevels - 1; i >= 2; --i) levels_[static_cast<size_t>(i)] = levels_[static_cast<size_t>(i - 1)];
+    levels_[1] = levels_[0];
+    levels_[1].resumePosition = levels_[0].handle ? levels_[0].handle->Position() : 0;
+    levels_[0] = IncludeLevel{};
+    levels_[0].fileName = name;
+}
+
+void IncludeStack::Pop() {
+    if (levels_[0].handle) levels_[0].handle->Close();
+    levels_[0] = levels_[1];
+    if (levels_[0].handle) levels_[0].handle->Seek(levels_[1].resumePosition);
+    for (int i = 1; i < kLevels - 1; ++i) levels_[static_cast<size_t>(i)] = levels_[static_cast<size_t>(i + 1)];
+}
+
+void IncludeStack::CloseIncludeFiles() {
+    // Every level is closed, not only those up to the count: closing is
+    // harmless and no file is left open whatever the run did.
+    for (IncludeLevel& level : levels_) {
+        if (level.handle) level.handle->Close();
+    }
+}
+
+} // namespace kel

@@ -1,0 +1,83 @@
+#include "core/compiler/SourceFile.h"
+
+#include "core/app/FileResolver.h"
+#include "core/app/Program.h"
+#include "core/compiler/SourceText.h"
+
+#include <QDir>
+
+namespace kel {
+
+SourceFile::SourceFile(const QString& diskPath) : file_(diskPath) {
+    file_.open(QIODevice::ReadOnly);
+}
+
+bool SourceFile::AtEnd() const { return !file_.isOpen() || file_.atEnd(); }
+
+QString SourceFile::ReadLine() {
+    QByteArray bytes = file_.readLine();
+    while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+    return QString::fromLatin1(bytes);
+}
+
+QString TopLevelFolder(const Program& program) {
+    const QString& folder = program.run.TopLevelFolder;
+    return folder.isEmpty() ? program.derived.ProgramFolder : folder;
+}
+
+void SetTopLevelFolder(Program& program, const QString& topLevelFile) {
+    program.run.TopLevelFolder = SplitPath(topLevelFile).folder;
+}
+
+QStringList SearchPathList(const Program& program) {
+    const QString list = TopLevelFolder(program) + QStringLiteral("/;") +
+                         program.settings.ExtraSearchPaths + program.derived.DefaultSearchPaths;
+    QStringList entries;
+    // Each entry is the text before a ";"; text after the last ";" is no entry.
+    const QStringList parts = list.split(QLatin1Char(';'));
+    for (int i = 0; i + 1 < parts.size(); ++i) entries << parts.at(i);
+    return entries;
+}
+
+namespace {
+
+bool HasSeparator(const QString& name) {
+    return name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/'));
+}
+
+QString WithSlashes(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
+// The open file, or null when the name leads to no readable file.
+SourceHandle TryOpen(const QString& name, const QString& base) {
+    const QString disk = ResolvePath(WithSlashes(name), base);
+    if (disk.isEmpty() || !QFileInfo(disk).isFile()) return nullptr;
+    auto handle = std::make_shared<SourceFile>(disk);
+    return handle->IsOpen() ? handle : nullptr;
+}
+
+} // namespace
+
+SourceHandle OpenSourceFile(Program& program, QString& name) {
+    const QString topFolder = TopLevelFolder(program);
+    if (HasSeparator(name)) {
+        if (SourceHandle handle = TryOpen(name, topFolder)) {
+            // Relative names are taken from the top-level folder; the name
+            // kept is the full one so later opens (the editor's) find it too.
+            if (QDir::isRelativePath(WithSlashes(name)))
+                name = WithSlashes(topFolder + QLatin1Char('/') + name);
+            return handle;
+        }
+    }
+    const QString bare = SplitPath(name).file;
+    for (const QString& entry : SearchPathList(program)) {
+        const QString candidate = WithSlashes(entry + bare);
+        if (SourceHandle handle = TryOpen(candidate, topFolder)) {
+            name = candidate;
+            return handle;
+        }
+    }
+    program.Prompt().inform(PromptIcon::Information, QStringLiteral("Can't open file ") + name);
+    return nullptr;
+}
+
+} // namespace kel
