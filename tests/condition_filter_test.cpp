@@ -2,6 +2,8 @@
 // directives are recognised.
 #include "core/compiler/ConditionFilter.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace kel;
@@ -27,10 +29,10 @@ const Row kTable[8] = {
     {kError, kError, 2, 7, 3, 0},
 };
 
-const char* kDirectives[6] = {"#IF DEBUG", "#IF RELEASE", "#ELSEIF DEBUG",
-                              "#ELSEIF RELEASE", "#ELSE", "#ENDIF"};
+const char* kDirectives[6] = {"#IF DEBUG",       "#IF RELEASE", "#ELSEIF DEBUG",
+                              "#ELSEIF RELEASE", "#ELSE",       "#ENDIF"};
 
-} // namespace
+}  // namespace
 
 TEST(ConditionFilter, TransitionTable) {
     for (int state = 0; state < 8; ++state) {
@@ -41,7 +43,8 @@ TEST(ConditionFilter, TransitionTable) {
             filter.ConditionState = state;
             QString line = QString::fromLatin1(kDirectives[column]);
             const ConditionFilter::Result result = filter.Filter(line);
-            const QString where = QStringLiteral("state %1, %2").arg(state).arg(kDirectives[column]);
+            const QString where =
+                QStringLiteral("state %1, %2").arg(state).arg(kDirectives[column]);
             if (expected[column] == kError) {
                 EXPECT_EQ(result, ConditionFilter::Result::Error) << where.toStdString();
                 EXPECT_EQ(filter.ConditionState, state) << where.toStdString();
@@ -49,12 +52,13 @@ TEST(ConditionFilter, TransitionTable) {
             }
             const int next = expected[column];
             EXPECT_EQ(filter.ConditionState, next) << where.toStdString();
-            EXPECT_EQ(result, next <= 3 ? ConditionFilter::Result::Send
-                                        : ConditionFilter::Result::Skip)
+            EXPECT_EQ(result,
+                      next <= 3 ? ConditionFilter::Result::Send : ConditionFilter::Result::Skip)
                 << where.toStdString();
             // A directive is never sent: it is emptied or lands in a skip state.
-            if (result == ConditionFilter::Result::Send)
+            if (result == ConditionFilter::Result::Send) {
                 EXPECT_TRUE(line.isEmpty()) << where.toStdString();
+            }
         }
     }
 }
@@ -79,19 +83,15 @@ TEST(ConditionFilter, DirectiveRecognition) {
         bool emptied;
     };
     const Case cases[] = {
-        {"#if debug \\ trace", 0, 1, true},      // any case; name ends at the space
-        {"#IF DEBUGGING", 0, 4, false},         // the name must match exactly
-        {"#IF DEBUG", 0, 1, true},
-        {"#ELSEIF", 4, 3, true},                 // no trailing space: an #ELSE
-        {"#ELSEIF", 1, 6, false},
-        {"#ELSEIF DEBUG extra", 4, 2, true},
-        {"#ENDIF and more", 1, 0, true},
-        {"#endif", 6, 0, true},
-        {"#IFDEF X", 0, 0, false},               // ordinary line
-        {"  #IF X", 0, 0, false},                // indented: ordinary line
-        {"#ELSEWHERE", 4, 3, true},              // begins with #ELSE
-        {"#ENDIF", 0, kError, false},
-        {"#ELSE", 0, kError, false},
+        {"#if debug \\ trace", 0, 1, true},  // any case; name ends at the space
+        {"#IF DEBUGGING", 0, 4, false},      // the name must match exactly
+        {"#IF DEBUG", 0, 1, true},          {"#ELSEIF", 4, 3, true},  // no trailing space: an #ELSE
+        {"#ELSEIF", 1, 6, false},           {"#ELSEIF DEBUG extra", 4, 2, true},
+        {"#ENDIF and more", 1, 0, true},    {"#endif", 6, 0, true},
+        {"#IFDEF X", 0, 0, false},   // ordinary line
+        {"  #IF X", 0, 0, false},    // indented: ordinary line
+        {"#ELSEWHERE", 4, 3, true},  // begins with #ELSE
+        {"#ENDIF", 0, kError, false},       {"#ELSE", 0, kError, false},
     };
     for (const Case& c : cases) {
         ConditionFilter filter;

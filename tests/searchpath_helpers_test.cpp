@@ -32,8 +32,9 @@ TEST(SplitPath, FolderAndFileAtTheLastSeparator) {
 
 TEST(NormalizeIncludeName, TrimsUppercasesAndAddsTheExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {" utils ", "UTILS.KEL"}, {"lib.f", "LIB.F"},   {"A.TEXT", "A.TEXT.KEL"},
-        {"a.b.c", "A.B.C"},       {"x.kel", "X.KEL"},   {"AB", "AB.KEL"},
+        {" utils ", "UTILS.KEL"}, {"lib.f", "LIB.F"},
+        {"A.TEXT", "A.TEXT.KEL"}, {"a.b.c", "A.B.C"},
+        {"x.kel", "X.KEL"},       {"AB", "AB.KEL"},
         {".ab", ".AB"},           {"LIB\\UTILS", "LIB\\UTILS.KEL"},
     };
     for (const auto& [in, out] : cases)
@@ -105,7 +106,8 @@ TEST(IncludeLine, RecognisedOnlyAtColumnOneInUpperCase) {
         QString name = QStringLiteral("untouched");
         EXPECT_EQ(ParseIncludeLine(QString::fromLatin1(c.line), c.rule, &name), c.isInclude)
             << c.line;
-        if (c.isInclude) EXPECT_EQ(name, QString::fromLatin1(c.name)) << c.line;
-        else EXPECT_EQ(name, QStringLiteral("untouched")) << c.line;
+        const QString expected =
+            c.isInclude ? QString::fromLatin1(c.name) : QStringLiteral("untouched");
+        EXPECT_EQ(name, expected) << c.line;
     }
 }

@@ -12,10 +12,14 @@ QString NameFrom(const QString& upper, int index) {
     return space >= 0 ? rest.left(space) : rest;
 }
 
-bool InTakenBranch(int state) { return state == 1 || state == 2 || state == 5; }
-bool StillSearching(int state) { return state == 4 || state == 7; }
+bool InTakenBranch(int state) {
+    return state == 1 || state == 2 || state == 5;
+}
+bool StillSearching(int state) {
+    return state == 4 || state == 7;
+}
 
-} // namespace
+}  // namespace
 
 ConditionFilter::Result ConditionFilter::Filter(QString& line) {
     const QString upper = line.toUpper();
@@ -68,4 +72,4 @@ bool ParseConditionLine(const QString& line, QString* name) {
     return true;
 }
 
-} // namespace kel
+}  // namespace kel

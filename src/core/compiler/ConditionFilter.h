@@ -33,4 +33,4 @@ public:
 // a line and sets name to the condition in upper case (up to the next space).
 bool ParseConditionLine(const QString& line, QString* name);
 
-} // namespace kel
+}  // namespace kel

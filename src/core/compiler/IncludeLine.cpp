@@ -18,4 +18,4 @@ bool ParseIncludeLine(const QString& line, IncludeCommentRule rule, QString* nam
     return true;
 }
 
-} // namespace kel
+}  // namespace kel

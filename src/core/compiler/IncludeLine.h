@@ -15,4 +15,4 @@ enum class IncludeCommentRule { BackslashOnly, BackslashOrParenthesis };
 // name (upper case, ".KEL" added when it has no extension).
 bool ParseIncludeLine(const QString& line, IncludeCommentRule rule, QString* name);
 
-} // namespace kel
+}  // namespace kel

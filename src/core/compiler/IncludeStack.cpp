@@ -13,7 +13,8 @@ void IncludeStack::Push(const QString& name) {
     IncludedFiles << name;
     // The deepest level falls off (with at most 100 includes in a run the
     // stack never gets that deep); its file closes with its last handle.
-    for (int i = kLevels - 1; i >= 2; --i) levels_[static_cast<size_t>(i)] = levels_[static_cast<size_t>(i - 1)];
+    for (int i = kLevels - 1; i >= 2; --i)
+        levels_[static_cast<size_t>(i)] = levels_[static_cast<size_t>(i - 1)];
     levels_[1] = levels_[0];
     levels_[1].resumePosition = levels_[0].handle ? levels_[0].handle->Position() : 0;
     levels_[0] = IncludeLevel{};
@@ -24,7 +25,8 @@ void IncludeStack::Pop() {
     if (levels_[0].handle) levels_[0].handle->Close();
     levels_[0] = levels_[1];
     if (levels_[0].handle) levels_[0].handle->Seek(levels_[1].resumePosition);
-    for (int i = 1; i < kLevels - 1; ++i) levels_[static_cast<size_t>(i)] = levels_[static_cast<size_t>(i + 1)];
+    for (int i = 1; i < kLevels - 1; ++i)
+        levels_[static_cast<size_t>(i)] = levels_[static_cast<size_t>(i + 1)];
 }
 
 void IncludeStack::CloseIncludeFiles() {
@@ -35,4 +37,4 @@ void IncludeStack::CloseIncludeFiles() {
     }
 }
 
-} // namespace kel
+}  // namespace kel

@@ -55,4 +55,4 @@ private:
     std::array<IncludeLevel, kLevels> levels_;
 };
 
-} // namespace kel
+}  // namespace kel

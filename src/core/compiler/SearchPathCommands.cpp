@@ -5,7 +5,9 @@
 
 namespace kel {
 
-QString AddPathsTitle() { return QStringLiteral("Add or display paths"); }
+QString AddPathsTitle() {
+    return QStringLiteral("Add or display paths");
+}
 
 QString AddPathsPrompt() {
     return QStringLiteral("Enter the full drive and path to be searched for source files. ") +
@@ -18,8 +20,8 @@ void AddSearchPath(QString& extraSearchPaths, const QString& answer) {
     if (answer.isEmpty()) return;
     extraSearchPaths += answer;
     if (extraSearchPaths.endsWith(QLatin1Char(';'))) return;
-    const bool endsInSeparator = extraSearchPaths.endsWith(QLatin1Char('\\')) ||
-                                 extraSearchPaths.endsWith(QLatin1Char('/'));
+    const bool endsInSeparator =
+        extraSearchPaths.endsWith(QLatin1Char('\\')) || extraSearchPaths.endsWith(QLatin1Char('/'));
     if (!endsInSeparator) {
         // Keep to the separator the folder was typed with: a Windows-style
         // folder gets "\", everything else the native "/".
@@ -54,4 +56,4 @@ void SetDefaultPaths(Program& program) {
     DisplaySearchPaths(program, program.settings.ExtraSearchPaths);
 }
 
-} // namespace kel
+}  // namespace kel

@@ -25,4 +25,4 @@ void DisplaySearchPaths(Program& program, const QString& extraSearchPaths);
 void AddOrDisplayPaths(Program& program, const QString& answer);
 void SetDefaultPaths(Program& program);
 
-} // namespace kel
+}  // namespace kel

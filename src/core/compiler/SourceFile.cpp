@@ -1,10 +1,13 @@
 #include "core/compiler/SourceFile.h"
 
 #include "core/app/FileResolver.h"
+#include "core/app/HostFolders.h"
 #include "core/app/Program.h"
 #include "core/compiler/SourceText.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace kel {
 
@@ -12,7 +15,9 @@ SourceFile::SourceFile(const QString& diskPath) : file_(diskPath) {
     file_.open(QIODevice::ReadOnly);
 }
 
-bool SourceFile::AtEnd() const { return !file_.isOpen() || file_.atEnd(); }
+bool SourceFile::AtEnd() const {
+    return !file_.isOpen() || file_.atEnd();
+}
 
 QString SourceFile::ReadLine() {
     QByteArray bytes = file_.readLine();
@@ -42,20 +47,18 @@ QStringList SearchPathList(const Program& program) {
 namespace {
 
 bool HasSeparator(const QString& name) {
-    return name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/'));
+    return std::any_of(name.begin(), name.end(), IsSeparator);
 }
-
-QString WithSlashes(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
 // The open file, or null when the name leads to no readable file.
 SourceHandle TryOpen(const QString& name, const QString& base) {
-    const QString disk = ResolvePath(WithSlashes(name), base);
+    const QString disk = ResolvePath(ToHostSeparators(name), base);
     if (disk.isEmpty() || !QFileInfo(disk).isFile()) return nullptr;
     auto handle = std::make_shared<SourceFile>(disk);
     return handle->IsOpen() ? handle : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 SourceHandle OpenSourceFile(Program& program, QString& name) {
     const QString topFolder = TopLevelFolder(program);
@@ -63,14 +66,14 @@ SourceHandle OpenSourceFile(Program& program, QString& name) {
         if (SourceHandle handle = TryOpen(name, topFolder)) {
             // Relative names are taken from the top-level folder; the name
             // kept is the full one so later opens (the editor's) find it too.
-            if (QDir::isRelativePath(WithSlashes(name)))
-                name = WithSlashes(topFolder + QLatin1Char('/') + name);
+            if (QDir::isRelativePath(ToHostSeparators(name)))
+                name = ToHostSeparators(topFolder + QLatin1Char('/') + name);
             return handle;
         }
     }
     const QString bare = SplitPath(name).file;
     for (const QString& entry : SearchPathList(program)) {
-        const QString candidate = WithSlashes(entry + bare);
+        const QString candidate = ToHostSeparators(entry + bare);
         if (SourceHandle handle = TryOpen(candidate, topFolder)) {
             name = candidate;
             return handle;
@@ -80,4 +83,4 @@ SourceHandle OpenSourceFile(Program& program, QString& name) {
     return nullptr;
 }
 
-} // namespace kel
+}  // namespace kel

@@ -46,4 +46,4 @@ SourceHandle OpenSourceFile(Program& program, QString& name);
 void SetTopLevelFolder(Program& program, const QString& topLevelFile);
 QString TopLevelFolder(const Program& program);
 
-} // namespace kel
+}  // namespace kel

@@ -3,8 +3,10 @@
 namespace kel {
 
 namespace {
-bool IsSeparator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
-} // namespace
+bool IsSeparator(QChar c) {
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
+}  // namespace
 
 SplitName SplitPath(const QString& fullName) {
     int last = -1;
@@ -95,4 +97,4 @@ QString ListToLines(const QString& list) {
     return lines;
 }
 
-} // namespace kel
+}  // namespace kel

@@ -34,4 +34,4 @@ QString CompactLine(const QString& line);
 // A ";"-separated list with every ";" turned into a line feed.
 QString ListToLines(const QString& list);
 
-} // namespace kel
+}  // namespace kel
