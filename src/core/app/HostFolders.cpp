@@ -68,6 +68,11 @@ QString LegacyFolder() {
     return JoinPath(QDir::homePath(), QStringLiteral("KEL/"));
 }
 
+QString DefaultExternalEditor() {
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    return found.isEmpty() ? QStringLiteral("/usr/bin/xdg-open") : found;
+}
+
 QString ScratchFolder(const QString& programFolder, const QString& windowsFolder) {
     const QFileInfo info(programFolder);
     if (!programFolder.isEmpty() && info.isDir() && info.isWritable())

@@ -31,6 +31,11 @@ QString LegacyFolder();
 // "/".
 QString ScratchFolder(const QString& programFolder, const QString& windowsFolder);
 
+// The program the external-editor command starts when the settings name
+// none: the desktop's "open" command (xdg-open) found on the PATH, else
+// /usr/bin/xdg-open.
+QString DefaultExternalEditor();
+
 // True for "\" and "/".
 bool IsSeparator(QChar c);
 

@@ -9,7 +9,7 @@ namespace {
 bool SameName(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
-} // namespace
+}  // namespace
 
 bool IniFile::Load(const QString& path) {
     sections_.clear();
@@ -26,7 +26,7 @@ void IniFile::Parse(const QByteArray& bytes) {
     for (int i = 0; i < rawLines.size(); ++i) {
         QByteArray b = rawLines[i];
         if (b.endsWith('\r')) b.chop(1);
-        if (i == rawLines.size() - 1 && b.isEmpty()) break; // text after the last line end
+        if (i == rawLines.size() - 1 && b.isEmpty()) break;  // text after the last line end
         const QString text = QString::fromLatin1(b);
         const QString trimmed = text.trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
@@ -49,8 +49,10 @@ QByteArray IniFile::Serialize() const {
     for (const Section& s : sections_) {
         if (!s.name.isEmpty()) out += '[' + s.name.toLatin1() + "]\r\n";
         for (const Line& l : s.lines) {
-            if (l.key.isEmpty()) out += l.raw.toLatin1();
-            else out += l.key.toLatin1() + '=' + l.value.toLatin1();
+            if (l.key.isEmpty())
+                out += l.raw.toLatin1();
+            else
+                out += l.key.toLatin1() + '=' + l.value.toLatin1();
             out += "\r\n";
         }
     }
@@ -111,7 +113,8 @@ void IniFile::SetValue(const QString& section, const QString& key, const QString
     }
     // Keep blank lines that separate sections after the new key.
     int at = s->lines.size();
-    while (at > 0 && s->lines[at - 1].key.isEmpty() && s->lines[at - 1].raw.trimmed().isEmpty()) --at;
+    while (at > 0 && s->lines[at - 1].key.isEmpty() && s->lines[at - 1].raw.trimmed().isEmpty())
+        --at;
     s->lines.insert(at, Line{key, value, QString()});
 }
 
@@ -124,6 +127,33 @@ void IniFile::RemoveKey(const QString& section, const QString& key) {
             return;
         }
     }
+}
+
+void IniFile::OrderKeys(const QString& section, const QList<QString>& keys) {
+    Section* s = FindSection(section);
+    if (!s) return;
+    QList<Line> ordered;
+    QList<Line> rest = s->lines;
+    for (const QString& key : keys) {
+        for (int i = 0; i < rest.size(); ++i) {
+            if (!rest[i].key.isEmpty() && SameName(rest[i].key, key)) {
+                ordered.append(rest.takeAt(i));
+                break;
+            }
+        }
+    }
+    s->lines = ordered + rest;
+}
+
+void IniFile::PlaceSectionBefore(const QString& section, const QString& other) {
+    int from = -1, to = -1;
+    for (int i = 0; i < sections_.size(); ++i) {
+        if (sections_[i].name.isEmpty()) continue;
+        if (from < 0 && SameName(sections_[i].name, section)) from = i;
+        if (to < 0 && SameName(sections_[i].name, other)) to = i;
+    }
+    if (from < 0 || to < 0 || from < to) return;
+    sections_.move(from, to);
 }
 
 void IniFile::RemoveSection(const QString& section) {
@@ -150,4 +180,4 @@ QList<QString> IniFile::Keys(const QString& section) const {
     return out;
 }
 
-} // namespace kel
+}  // namespace kel

@@ -27,6 +27,12 @@ public:
     // the end of the file.
     void SetValue(const QString& section, const QString& key, const QString& value);
     void RemoveKey(const QString& section, const QString& key);
+    // Puts the named keys, those the section holds, at the start of the
+    // section in the given order; its other lines follow in their order.
+    void OrderKeys(const QString& section, const QList<QString>& keys);
+    // Moves `section` to just before `other` when it comes after it (both
+    // must exist).
+    void PlaceSectionBefore(const QString& section, const QString& other);
     void RemoveSection(const QString& section);
 
     QList<QString> SectionNames() const;
@@ -34,9 +40,9 @@ public:
 
 private:
     struct Line {
-        QString key;   // empty for comments and blank lines
+        QString key;  // empty for comments and blank lines
         QString value;
-        QString raw;   // the line as read, for lines that are not key=value
+        QString raw;  // the line as read, for lines that are not key=value
     };
     struct Section {
         QString name;  // empty for lines before the first section header
@@ -48,4 +54,4 @@ private:
     const Section* FindSection(const QString& name) const;
 };
 
-} // namespace kel
+}  // namespace kel

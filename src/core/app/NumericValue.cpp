@@ -11,10 +11,16 @@ double NumericValue(const QString& text) {
     int start = i;
     if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
     bool digits = false;
-    while (i < n && text[i].isDigit()) { ++i; digits = true; }
+    while (i < n && text[i].isDigit()) {
+        ++i;
+        digits = true;
+    }
     if (i < n && text[i] == QLatin1Char('.')) {
         ++i;
-        while (i < n && text[i].isDigit()) { ++i; digits = true; }
+        while (i < n && text[i].isDigit()) {
+            ++i;
+            digits = true;
+        }
     }
     if (!digits) return 0.0;
     bool ok = false;
@@ -29,4 +35,4 @@ int IntegerValue(const QString& text) {
     return static_cast<int>(std::trunc(v));
 }
 
-} // namespace kel
+}  // namespace kel

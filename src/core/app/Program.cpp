@@ -22,4 +22,4 @@ Prompter& Program::Prompt() const {
     return prompter ? *prompter : silent;
 }
 
-} // namespace kel
+}  // namespace kel

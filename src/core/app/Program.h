@@ -11,12 +11,12 @@ namespace kel {
 
 // Values computed once at start from the host and the settings.
 struct DerivedValues {
-    QString WindowsFolder;      // settings and lock file folder, ends in a separator
-    QString ProgramFolder;      // templates, board sources, manual pages; no trailing separator
-    QString LegacyFolder;       // the earlier program's folder (KEL.CFG), ends in a separator
+    QString WindowsFolder;  // settings and lock file folder, ends in a separator
+    QString ProgramFolder;  // templates, board sources, manual pages; no trailing separator
+    QString LegacyFolder;   // the earlier program's folder (KEL.CFG), ends in a separator
     QString HarvestWizardPath;
     QString ForthExplorerPath;
-    QString DefaultSearchPaths; // ";"-separated, each entry ends in a separator
+    QString DefaultSearchPaths;  // ";"-separated, each entry ends in a separator
     QString DefaultDatabasePath;
     QByteArray HaltChars = QByteArray("\x03\x11\x1b\x20\x3b", 5);
 };
@@ -24,12 +24,12 @@ struct DerivedValues {
 // Run state shared between the compile engine, the key handlers, unravel and
 // the database build.
 struct RunState {
-    int BusyState = 0;      // 0 idle, 1 compiling, 2 building the words database
-    int CompileStatus = 0;  // 0 running, 1 error, 2 board not responding, 3 halt requested (F2)
-    QString LastHere;       // HERE after the last finished compilation
-    QString TopLevelFolder; // folder of the last top-level source file
-    bool NoCompileDisplay = false; // the compile engine's no-display flag
-    int TabWidth = 0;       // editor TAB width, numeric value of TabSpaces
+    int BusyState = 0;       // 0 idle, 1 compiling, 2 building the words database
+    int CompileStatus = 0;   // 0 running, 1 error, 2 board not responding, 3 halt requested (F2)
+    QString LastHere;        // HERE after the last finished compilation
+    QString TopLevelFolder;  // folder of the last top-level source file
+    bool NoCompileDisplay = false;  // the compile engine's no-display flag
+    int TabWidth = 0;               // editor TAB width, numeric value of TabSpaces
 };
 
 // The one program state: settings, derived values, run state and the two
@@ -55,4 +55,4 @@ public:
     Prompter& Prompt() const;
 };
 
-} // namespace kel
+}  // namespace kel

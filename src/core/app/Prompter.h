@@ -49,15 +49,18 @@ class SilentPrompter : public Prompter {
 public:
     PromptAnswer ask(const QString&, PromptIcon, PromptButtons buttons, const QString&) override {
         switch (buttons) {
-        case PromptButtons::Ok:
-        case PromptButtons::OkCancel: return PromptAnswer::Ok;
-        case PromptButtons::YesNo:
-        case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
-        case PromptButtons::RetryCancel: return PromptAnswer::Retry;
+            case PromptButtons::Ok:
+            case PromptButtons::OkCancel:
+                return PromptAnswer::Ok;
+            case PromptButtons::YesNo:
+            case PromptButtons::YesNoCancel:
+                return PromptAnswer::Yes;
+            case PromptButtons::RetryCancel:
+                return PromptAnswer::Retry;
         }
         return PromptAnswer::Ok;
     }
     QString chooseFile(const FileChoice&) override { return {}; }
 };
 
-} // namespace kel
+}  // namespace kel

@@ -59,4 +59,4 @@ struct Settings {
 double NumericValue(const QString& text);
 int IntegerValue(const QString& text);
 
-} // namespace kel
+}  // namespace kel

@@ -75,7 +75,7 @@ QString CutValue(const QString& stored, int maxLength) {
     if (nul >= 0) v.truncate(nul);
     return v;
 }
-} // namespace
+}  // namespace
 
 void ReadSettings(Settings& settings, const QString& path) {
     IniFile ini;
@@ -102,7 +102,15 @@ bool WriteSettings(const Settings& settings, const QString& path) {
     for (const ColourKey& k : ColourKeys())
         ini.SetValue(kColorsSection, QString::fromLatin1(k.key),
                      (settings.*(k.colour)).*(k.component));
+    // A file written by hand or by another program may hold the keys in
+    // another order: the table order is the file's order.
+    QList<QString> parameterOrder, colourOrder;
+    for (const ParameterKey& k : ParameterKeys()) parameterOrder << QString::fromLatin1(k.key);
+    for (const ColourKey& k : ColourKeys()) colourOrder << QString::fromLatin1(k.key);
+    ini.OrderKeys(kParametersSection, parameterOrder);
+    ini.OrderKeys(kColorsSection, colourOrder);
+    ini.PlaceSectionBefore(kParametersSection, kColorsSection);
     return ini.Save(path);
 }
 
-} // namespace kel
+}  // namespace kel

@@ -24,8 +24,8 @@ struct ColourKey {
     QString ColourTriple::*component;
 };
 
-const QList<ParameterKey>& ParameterKeys(); // 24 keys in file order
-const QList<ColourKey>& ColourKeys();       // 18 keys in file order
+const QList<ParameterKey>& ParameterKeys();  // 24 keys in file order
+const QList<ColourKey>& ColourKeys();        // 18 keys in file order
 
 // Settings with every default, ExternalEditor included.
 Settings DefaultSettings(const QString& defaultExternalEditor);
@@ -39,4 +39,4 @@ void ReadSettings(Settings& settings, const QString& path);
 // reported to the user; the result says whether the file was written.
 bool WriteSettings(const Settings& settings, const QString& path);
 
-} // namespace kel
+}  // namespace kel

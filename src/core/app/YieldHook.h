@@ -15,4 +15,4 @@ inline void RunYield(const YieldHook& hook) {
     if (hook) hook();
 }
 
-} // namespace kel
+}  // namespace kel
