@@ -1,0 +1,175 @@
+#include "core/link/Link.h"
+
+#include "core/link/Channel.h"
+#include "core/link/DelayCalibration.h"
+#include "core/link/PacingSpin.h"
+#include "core/link/TerminalScreen.h"
+
+#include <chrono>
+
+namespace kel {
+
+namespace {
+constexpr char kCarriageReturn = '\r';
+const char* const kInitialise7731 = "$B400 $820 ! $A000 $81E ! $A000 $1400 BLANKS";
+}  // namespace
+
+struct Link::BusyScope {
+    explicit BusyScope(Link& link) : link(link) { ++link.busyDepth_; }
+    ~BusyScope() { --link.busyDepth_; }
+    Link& link;
+};
+
+Link::Link(Program& program, Channel* channel, TerminalScreen* screen)
+    : program_(program), channel_(channel), screen_(screen) {}
+
+qint64 Link::SteadyTicks() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+qint64 Link::Ticks() const {
+    return ticks ? ticks() : SteadyTicks();
+}
+
+void Link::EnsureConnection() {
+    if (ensureConnection) ensureConnection();
+}
+
+double Link::DelayInForce() const {
+    const Settings& s = program_.settings;
+    return NumericValue(s.BoardFamily() == QLatin1String("7731") ? s.Delay7731 : s.Delay4810);
+}
+
+void Link::WriteRaw(const QByteArray& bytes) {
+    if (channel_) channel_->Write(bytes);
+}
+
+void Link::Spin(qint64 rounds) {
+    const qint64 ran = CountRounds(rounds);
+    if (onSpin) onSpin(ran);
+}
+
+void Link::SendText(const QString& text, bool appendCR) {
+    SendBytes(text.toLatin1(), appendCR);
+}
+
+void Link::SendBytes(const QByteArray& bytes, bool appendCR) {
+    BusyScope busy(*this);
+    EnsureConnection();
+    if (!channel_) return;
+    // In remote mode nothing goes out unless the TCP client is connected.
+    const bool canSend = !channel_->IsRemote() || channel_->IsConnected();
+    if (!canSend) return;
+    const double delay = DelayInForce();
+    if (delay != 0) {
+        const qint64 rounds = SpinRoundsForDelay(delay);
+        for (char c : bytes) {
+            Spin(rounds);
+            WriteRaw(QByteArray(1, c));
+        }
+        Spin(rounds);
+    } else if (!bytes.isEmpty()) {
+        WriteRaw(bytes);
+    }
+    if (appendCR) WriteRaw(QByteArray(1, kCarriageReturn));
+}
+
+bool Link::WaitForAnswer() {
+    BusyScope busy(*this);
+    EnsureConnection();
+    const qint64 deadline = Ticks() + static_cast<qint64>(NumericValue(program_.settings.Timeout));
+    qint64 now = 0;
+    do {
+        if (channel_ && channel_->InputCount() >= 1) {
+            const QByteArray bytes = channel_->ReadInput();
+            for (char b : bytes)
+                if (static_cast<unsigned char>(b) < 13) return true;
+        }
+        program_.Yield();
+        now = Ticks();
+    } while (now < deadline);
+    NotRespondingReport();
+    return false;
+}
+
+QString Link::NotRespondingText(const QString& computerType) {
+    const QChar lf(QLatin1Char('\n'));
+    return QStringLiteral("KEL") + computerType.left(4) +
+           QStringLiteral(" NOT RESPONDING.  Please Check:") + lf + lf +
+           QStringLiteral("1. power supply") + lf + QStringLiteral("2. connections to PC") + lf +
+           QStringLiteral("3. COM port selection from ") +
+           QStringLiteral("interactive window options menu.") + lf +
+           QStringLiteral("4. Baud rate from interactive window options ") +
+           QStringLiteral("menu (KEL4810 & KEL7731 default to 9600 baud)") + lf +
+           QStringLiteral("5. Timeout delay from ") +
+           QStringLiteral("interactive window options menu.") + lf + lf +
+           QStringLiteral("If characters are missing, especially during ") +
+           QStringLiteral("compilation, increase intercharacter ") +
+           QStringLiteral("delay from interactive window options menu.");
+}
+
+void Link::NotRespondingReport() {
+    BeepUnlessQuiet();
+    program_.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+                          NotRespondingText(program_.settings.ComputerType));
+}
+
+void Link::Pause(double seconds) {
+    BusyScope busy(*this);
+    const qint64 target = Ticks() + static_cast<qint64>(seconds * 1000.0);
+    while (Ticks() < target) program_.Yield();
+}
+
+void Link::BeepUnlessQuiet() {
+    if (program_.settings.Quiet.left(3) == QLatin1String("OFF") && beep) beep();
+}
+
+void Link::CalibrateDelays() {
+    const qint64 t = MeasureCalibrationLoop([this] { return Ticks(); });
+    const CalibratedDelays d = DelaysForCalibrationTime(t);
+    program_.settings.Delay4810 = QString::number(d.delay4810);
+    program_.settings.Delay7731 = QString::number(d.delay7731);
+}
+
+QString Link::InitialisationLine(const QString& computerType, const QDateTime& now) {
+    QString line = QStringLiteral("        DECIMAL ");
+    if (now.date().year() >= 1984) {
+        line += now.toString(QStringLiteral("ddMM.yy")) + QStringLiteral(" NOW ") +
+                now.toString(QStringLiteral("HHmm.ss")) + QStringLiteral(" HRS ");
+    }
+    if (computerType.left(4) == QLatin1String("4810")) line += QStringLiteral("W! ");
+    line += computerType == QLatin1String("4810ANS") ? QStringLiteral("START")
+                                                     : QStringLiteral("IBM ABORT");
+    return line;
+}
+
+void Link::InitialiseBoard() {
+    const QString type = program_.settings.ComputerType;
+    if (type == QLatin1String("Terminal")) return;
+    BusyScope busy(*this);
+    if (busyPointer) busyPointer(true);
+    SendText(QString(), true);
+    Pause(0.2);
+    if (channel_) channel_->DiscardInput();
+    if (type == QLatin1String("7731Fig")) {
+        SendText(QString::fromLatin1(kInitialise7731), true);
+        WaitForAnswer();
+    }
+    const QString line = InitialisationLine(type, clock ? clock() : QDateTime::currentDateTime());
+    if (screen_) screen_->ClearScreen();
+    SendText(line, true);
+    WaitForAnswer();
+    if (busyPointer) busyPointer(false);
+}
+
+void Link::HaltBoard() {
+    BusyScope busy(*this);
+    program_.run.CompileStatus = 3;
+    SendBytes(program_.derived.HaltChars, true);
+    WaitForAnswer();
+    SendBytes(QByteArray(1, kCarriageReturn), false);
+    WaitForAnswer();
+}
+
+}  // namespace kel
