@@ -3,6 +3,7 @@
 #include "core/app/Prompter.h"
 #include "core/app/Settings.h"
 #include "core/app/YieldHook.h"
+#include "core/compiler/IncludeStack.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +31,10 @@ struct RunState {
     QString TopLevelFolder;  // folder of the last top-level source file
     bool NoCompileDisplay = false;  // the compile engine's no-display flag
     int TabWidth = 0;               // editor TAB width, numeric value of TabSpaces
+    // The include state of the running compilation, unravel or database
+    // build; one at a time, as BusyState keeps them apart.
+    QString TopLevelFile;  // non-empty while such a run is active
+    IncludeStack Includes;
 };
 
 // The one program state: settings, derived values, run state and the two

@@ -1,9 +1,9 @@
 #include "core/editor/BackupCommands.h"
 
-#include "core/editor/BackupNames.h"
-
 #include "core/app/FileResolver.h"
 #include "core/app/HostFolders.h"
+#include "core/compiler/SourceText.h"
+#include "core/editor/BackupNames.h"
 
 #include <QFile>
 
@@ -11,14 +11,9 @@ namespace kel {
 
 namespace {
 
-// Interim until the shared path helpers land.
+// Untitled windows are captioned "Source code " and their slot number.
 bool IsUntitled(const QString& caption) {
     return caption.startsWith(QLatin1String("Source code"));
-}
-void SplitPath(const QString& full, QString& folder, QString& file) {
-    const int i = full.lastIndexOf(QLatin1Char('/'));
-    folder = i <= 0 ? QStringLiteral(".") : full.left(i);
-    file = full.mid(i + 1);
 }
 
 }  // namespace
@@ -56,9 +51,8 @@ std::optional<BackupSuggestion> SuggestBackup(Prompter& prompter, const QString&
                                                      QStringLiteral(".999.KEL already exists"));
         return std::nullopt;
     }
-    BackupSuggestion suggestion;
-    SplitPath(BackupName(stem, next), suggestion.folder, suggestion.fileName);
-    return suggestion;
+    const SplitName split = SplitPath(BackupName(stem, next));
+    return BackupSuggestion{split.folder, split.file};
 }
 
 QString BackupTarget(const QString& folder, const QString& answer) {
@@ -80,9 +74,9 @@ std::optional<BackupList> ListBackups(Prompter& prompter, const QString& caption
         probe = ProbeBackup(name);
         if (probe.failed()) break;
         if (probe.exists()) {
-            QString file;
-            SplitPath(name, list.folder, file);
-            list.fileNames << file;
+            const SplitName split = SplitPath(name);
+            list.folder = split.folder;
+            list.fileNames << split.file;
         }
     }
     if (list.fileNames.isEmpty()) {
