@@ -12,8 +12,6 @@ namespace kel {
 
 namespace {
 
-const QString kNotUsed = QStringLiteral("Not Used");
-
 // Reads the file's lines one at a time, as the old program did; asking for a
 // line past the end is the failure that stops the import.
 class LineReader {

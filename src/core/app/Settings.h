@@ -4,6 +4,9 @@
 
 namespace kel {
 
+// The text that marks an absent file name in the settings.
+inline const QString kNotUsed = QStringLiteral("Not Used");
+
 // One colour stored as three decimal components "0".."255".
 struct ColourTriple {
     QString red, green, blue;

@@ -1,0 +1,14 @@
+#include "core/app/About.h"
+
+namespace kel {
+
+QString AboutText() {
+    return QStringLiteral("KEL-PC for Windows is the property of its authors.") +
+           QStringLiteral("\n\n") + kVersionLine;
+}
+
+void ShowAbout(Prompter& prompter) {
+    prompter.inform(PromptIcon::Information, AboutText());
+}
+
+}  // namespace kel

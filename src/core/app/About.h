@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/app/Prompter.h"
+
+namespace kel {
+
+inline const QString kVersionLine = QStringLiteral("         Version 3.20      10 October 2004");
+
+// The About box's text: the ownership line, an empty line, the version line.
+QString AboutText();
+
+// Shows the About box (information, OK).
+void ShowAbout(Prompter& prompter);
+
+}  // namespace kel
