@@ -1,0 +1,53 @@
+#include "core/editor/FileDialogs.h"
+
+#include "core/app/FileResolver.h"
+#include "core/app/Program.h"
+#include "core/editor/TextRules.h"
+
+namespace kel {
+
+QStringList SourceFileFilter() {
+    return {
+        QStringLiteral("Source Files (*.kel)"),     QStringLiteral("Text files (*.txt)"),
+        QStringLiteral("Suggestion files (*.sug)"), QStringLiteral("Capture files (*.cap)"),
+        QStringLiteral("Hex prom files (*.int)"),   QStringLiteral("S-record prom files (*.mot)"),
+        QStringLiteral("All files (*.*)")};
+}
+
+QStringList InsertFileFilter() {
+    return {QStringLiteral("Source Files (*.kel)"), QStringLiteral("Text files (*.txt)"),
+            QStringLiteral("Suggestion files (*.sug)"), QStringLiteral("Capture files (*.cap)"),
+            QStringLiteral("All files (*.*)")};
+}
+
+SaveAsChoice SaveAsDialogChoice(Program& program, const QString& caption) {
+    FileChoice choice;
+    choice.kind = FileChoice::Kind::Save;
+    choice.title = QStringLiteral("Save ") + caption + QStringLiteral(" as");
+    choice.fileName = caption.startsWith(QLatin1String("Source code ")) ? QString() : caption;
+    choice.filters = SourceFileFilter();
+    const QString chosen = program.Prompt().chooseFile(choice);
+    return SaveAsChoice{chosen.toUpper(), chosen};
+}
+
+QString SaveAsDialog(Program& program, const QString& caption) {
+    return SaveAsDialogChoice(program, caption).name;
+}
+
+int ConfirmOverwrite(Program& program, const QString& name) {
+    if (!FileExists(name)) return 0;
+    const PromptAnswer answer = program.Prompt().ask(
+        kProgramTitle, PromptIcon::Exclamation, PromptButtons::OkCancel,
+        QStringLiteral("File ") + name + QStringLiteral(" already exists. Overwrite?"));
+    return answer == PromptAnswer::Ok ? 1 : 2;
+}
+
+QString ChooseExistingFile(Program& program, const QString& title, const QStringList& filters) {
+    FileChoice choice;
+    choice.kind = FileChoice::Kind::Open;
+    choice.title = title;
+    choice.filters = filters;
+    return program.Prompt().chooseFile(choice);
+}
+
+}  // namespace kel

@@ -1,0 +1,43 @@
+#include "core/editor/RecentFiles.h"
+
+#include "core/app/IniFile.h"
+
+namespace kel {
+
+QString RecentFileKey(int index) {
+    return QStringLiteral("RecentFile") + QString::number(index);
+}
+
+bool IsRecentEntrySet(const QString& value) {
+    return !value.isEmpty() && !value.startsWith(QLatin1String("Not Used"));
+}
+
+QStringList ReadRecentFiles(const QString& settingsPath) {
+    IniFile ini;
+    ini.Load(settingsPath);
+    QStringList entries;
+    for (int i = 1; i <= kRecentFileCount; ++i)
+        entries.append(
+            ini.Value(kRecentFilesSection, RecentFileKey(i), QStringLiteral("Not Used")));
+    return entries;
+}
+
+bool IsRecentFile(const QStringList& entries, const QString& name) {
+    for (const QString& entry : entries)
+        if (IsRecentEntrySet(entry) && entry == name) return true;
+    return false;
+}
+
+bool PushRecentFile(const QString& settingsPath, const QString& name) {
+    IniFile ini;
+    ini.Load(settingsPath);
+    for (int i = kRecentFileCount - 1; i >= 1; --i) {
+        const QString value =
+            ini.Value(kRecentFilesSection, RecentFileKey(i), QStringLiteral("Not Used"));
+        if (IsRecentEntrySet(value)) ini.SetValue(kRecentFilesSection, RecentFileKey(i + 1), value);
+    }
+    ini.SetValue(kRecentFilesSection, RecentFileKey(1), name);
+    return ini.Save(settingsPath);
+}
+
+}  // namespace kel

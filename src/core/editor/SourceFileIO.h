@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kel {
+
+class Program;
+class Prompter;
+
+// Outcome of writing a source file.
+struct WriteOutcome {
+    enum class Kind { Written, CannotCreate, WriteFailed };
+    Kind kind = Kind::Written;
+    QString systemText;  // the system's description of a failed write
+    bool ok() const { return kind == Kind::Written; }
+};
+
+// Writes `bytes` to the file `name` means on disk (found case-insensitively;
+// a new file keeps the case of `chosenPath` when given). The write is atomic:
+// on any failure the old file is left as it was.
+WriteOutcome WriteSourceBytes(const QString& name, const QByteArray& bytes,
+                              const QString& chosenPath = {});
+
+// Shows the message for a failed write of `name`.
+void ReportWriteFailure(Prompter& prompter, const QString& name, const WriteOutcome& outcome);
+
+// Reads a whole file that `name` means on disk; false when it cannot be read.
+bool ReadWholeFile(const QString& name, QByteArray& bytes);
+
+}  // namespace kel
