@@ -6,11 +6,13 @@ void IncludeStack::Reset(const QString& topLevelFile) {
     CloseIncludeFiles();
     for (IncludeLevel& level : levels_) level = IncludeLevel{};
     IncludedFiles.clear();
+    depth_ = 0;
     levels_[0].fileName = topLevelFile;
 }
 
 void IncludeStack::Push(const QString& name) {
     IncludedFiles << name;
+    if (depth_ < kLevels - 1) ++depth_;
     // The deepest level falls off (with at most 100 includes in a run the
     // stack never gets that deep); its file closes with its last handle.
     for (int i = kLevels - 1; i >= 2; --i)
@@ -22,6 +24,7 @@ void IncludeStack::Push(const QString& name) {
 }
 
 void IncludeStack::Pop() {
+    if (depth_ > 0) --depth_;
     if (levels_[0].handle) levels_[0].handle->Close();
     levels_[0] = levels_[1];
     if (levels_[0].handle) levels_[0].handle->Seek(levels_[1].resumePosition);

@@ -35,6 +35,10 @@ public:
     const IncludeLevel& Level(int index) const { return levels_[static_cast<size_t>(index)]; }
     IncludeLevel& Current() { return levels_[0]; }
 
+    // Number of including files below the file being read (0 while the
+    // top-level file is read).
+    int Depth() const { return depth_; }
+
     int IncludedCount() const { return IncludedFiles.size(); }
     bool AlreadyIncluded(const QString& name) const { return IncludedFiles.contains(name); }
     bool CanInclude() const { return IncludedCount() < kMaxIncluded; }
@@ -53,6 +57,7 @@ public:
 
 private:
     std::array<IncludeLevel, kLevels> levels_;
+    int depth_ = 0;
 };
 
 }  // namespace kel

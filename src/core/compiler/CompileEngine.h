@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/compiler/ConditionFilter.h"
+#include "core/compiler/IncludeStack.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace kel {
+
+class CompileReport;
+class Link;
+class Program;
+class TerminalScreen;
+
+// What the windows do around a compilation. Every hook is optional, so the
+// engine runs headless (the command line, tests) with none of them set.
+struct CompileHooks {
+    std::function<void()> focusTerminal;
+    std::function<void()> focusReport;
+    // Shows or hides the two progress labels of the no-display mode.
+    std::function<void(bool shown)> showProgressLabels;
+    // Centres the progress labels in the terminal window.
+    std::function<void()> centreProgressLabels;
+    // Number of progress marks that fit in the progress label.
+    std::function<int()> progressWidth;
+    // The progress label's caption changed.
+    std::function<void(const QString& caption)> progressCaption;
+    // After a board or conditional-compilation error: show the failing line
+    // (the file's editor window, opened when none shows it).
+    std::function<void(const QString& activeFile, const QString& reportLine)> showErrorLine;
+    // Every complete answer line of the board, as received.
+    std::function<void(const QString& answer)> answerReceived;
+    // A QUICK line changed the QuickCompile and NoCompileDisplay settings.
+    std::function<void()> compileSettingsChanged;
+};
+
+// One progress mark: the caption grows by one character 127 until it holds
+// maxMarks, then starts again with one.
+void AdvanceProgress(QString& caption, int maxMarks);
+
+// The report texts judged from one answer of the board.
+QString BoardErrorText(const QString& answer);       // empty when none
+QString RedefinitionWarning(const QString& answer);  // empty when none
+
+// The compile engine: reads a source file line by line, follows INCLUDE
+// lines, acts on QUICK and #CONDITION, filters through conditional
+// compilation, sends each line to the board, waits for and judges its answer,
+// and writes the compilation report. Runs on the caller's thread and lets
+// events run through the program's yield hook between steps and while it
+// waits, so F2 is seen.
+class CompileEngine {
+public:
+    static constexpr int kQuietBufferLength = 160;
+
+    CompileEngine(Program& program, Link& link, CompileReport& report);
+    ~CompileEngine();
+    CompileEngine(const CompileEngine&) = delete;
+    CompileEngine& operator=(const CompileEngine&) = delete;
+
+    CompileHooks hooks;
+
+    // Compiles path and everything it includes; returns when the compilation
+    // has ended. False when it was refused without starting (database build
+    // or compilation running, extension not ".KEL").
+    bool CompileFile(const QString& path);
+
+    // --- state, readable by the windows and tests ---
+    bool IsCompiling() const { return !TopLevelFile.isEmpty(); }
+    QString TopLevelFile;
+    QString CurrentLine;
+    QString AnswerLine;
+    QString QuietBuffer;
+    QString ProgressCaption;
+    int ProgressWidth = 0;
+    IncludeStack includeStack;
+    ConditionFilter condition;
+    const QString& ActiveFile() const { return includeStack.Level(0).fileName; }
+
+private:
+    void CompileStep();
+    void Finishing();
+    void Popping();
+    void SendAndJudge();
+    void HaltCheck();
+    void EndCompilation();
+    bool ReceiveDisplayed(QString& answer);
+    bool ReceiveQuiet(QString& answer);
+    // Waits for one answer line until Timeout; true when one came.
+    bool ReceiveAnswer(bool quiet);
+    void ShowProgressLabels(bool shown);
+    QString Location() const;
+    void Report(const QString& text);
+    qint64 Ticks() const;
+    TerminalScreen& Screen();
+
+    Program& program_;
+    Link& link_;
+    CompileReport& report_;
+    std::unique_ptr<TerminalScreen> ownScreen_;  // when the link has no terminal
+    int quietColumn_ = 0;
+};
+
+} // namespace kel
