@@ -15,11 +15,13 @@ namespace {
 const QLatin1String kHereQuery("BASE @ HEX HERE U. BASE !");
 const QChar kProgressMark(127);
 
-} // namespace
+}  // namespace
 
 void AdvanceProgress(QString& caption, int maxMarks) {
-    if (caption.size() < maxMarks) caption += kProgressMark;
-    else caption = QString(kProgressMark);
+    if (caption.size() < maxMarks)
+        caption += kProgressMark;
+    else
+        caption = QString(kProgressMark);
 }
 
 QString BoardErrorText(const QString& answer) {
@@ -66,14 +68,18 @@ TerminalScreen& CompileEngine::Screen() {
     return *ownScreen_;
 }
 
-qint64 CompileEngine::Ticks() const { return link_.ticks ? link_.ticks() : Link::SteadyTicks(); }
+qint64 CompileEngine::Ticks() const {
+    return link_.ticks ? link_.ticks() : Link::SteadyTicks();
+}
 
 QString CompileEngine::Location() const {
     return ShortenName(ActiveFile()) + QStringLiteral(" - line ") +
            QString::number(includeStack.Level(0).lineNumber);
 }
 
-void CompileEngine::Report(const QString& text) { report_.AddReportLine(text); }
+void CompileEngine::Report(const QString& text) {
+    report_.AddReportLine(text);
+}
 
 void CompileEngine::ShowProgressLabels(bool shown) {
     if (shown && hooks.progressWidth) ProgressWidth = hooks.progressWidth();
@@ -90,8 +96,9 @@ bool CompileEngine::CompileFile(const QString& path) {
     // A compile command reached through the event loop while a compilation
     // runs must not start a second one inside it: the engine's state is single.
     if (run.BusyState == 1 || IsCompiling()) {
-        program_.Prompt().inform(PromptIcon::Exclamation,
-                                 QStringLiteral("Wait until compilation complete before compiling"));
+        program_.Prompt().inform(
+            PromptIcon::Exclamation,
+            QStringLiteral("Wait until compilation complete before compiling"));
         return false;
     }
     if (path.right(4) != QLatin1String(".KEL")) {
@@ -162,8 +169,10 @@ void CompileEngine::CompileStep() {
         level.handle->Close();
         // The bottom of the stack is the top-level file, even when an included
         // file named it again and it is being read a second time.
-        if (includeStack.Depth() == 0) Finishing();
-        else Popping();
+        if (includeStack.Depth() == 0)
+            Finishing();
+        else
+            Popping();
         HaltCheck();
         return;
     }
@@ -206,7 +215,8 @@ void CompileEngine::CompileStep() {
     QString name;
     if (ParseIncludeLine(CurrentLine, IncludeCommentRule::BackslashOrParenthesis, &name)) {
         if (includeStack.AlreadyIncluded(name)) {
-            Report(Location() + QStringLiteral(": FILE ") + name + QStringLiteral(" ALREADY COMPILED"));
+            Report(Location() + QStringLiteral(": FILE ") + name +
+                   QStringLiteral(" ALREADY COMPILED"));
         } else if (includeStack.CanInclude()) {
             Report(Location() + QStringLiteral(": FILE ") + name + QStringLiteral(" INCLUDED"));
             includeStack.Push(name);
@@ -224,14 +234,17 @@ void CompileEngine::CompileStep() {
 
     // 9. Conditional compilation.
     switch (condition.Filter(CurrentLine)) {
-    case ConditionFilter::Result::Error:
-        program_.run.CompileStatus = 1;
-        Report(Location() + QStringLiteral(": CONDITIONAL COMPILATION ERROR"));
-        EndCompilation();
-        HaltCheck();
-        return;
-    case ConditionFilter::Result::Skip: HaltCheck(); return;
-    case ConditionFilter::Result::Send: break;
+        case ConditionFilter::Result::Error:
+            program_.run.CompileStatus = 1;
+            Report(Location() + QStringLiteral(": CONDITIONAL COMPILATION ERROR"));
+            EndCompilation();
+            HaltCheck();
+            return;
+        case ConditionFilter::Result::Skip:
+            HaltCheck();
+            return;
+        case ConditionFilter::Result::Send:
+            break;
     }
 
     // 10. Quick compile.
@@ -310,7 +323,9 @@ void CompileEngine::Finishing() {
     if (hooks.focusTerminal) hooks.focusTerminal();
 }
 
-void CompileEngine::Popping() { includeStack.Pop(); }
+void CompileEngine::Popping() {
+    includeStack.Pop();
+}
 
 void CompileEngine::EndCompilation() {
     TopLevelFile.clear();
@@ -358,4 +373,4 @@ bool CompileEngine::ReceiveQuiet(QString& answer) {
     return false;
 }
 
-} // namespace kel
+}  // namespace kel

@@ -103,4 +103,4 @@ private:
     int quietColumn_ = 0;
 };
 
-} // namespace kel
+}  // namespace kel

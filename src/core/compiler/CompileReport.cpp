@@ -40,4 +40,4 @@ TextSelection WholeLineSelection(const QString& text, int lineNumber) {
     return {start, end - start};
 }
 
-} // namespace kel
+}  // namespace kel

@@ -43,4 +43,4 @@ struct TextSelection {
 };
 TextSelection WholeLineSelection(const QString& text, int lineNumber);
 
-} // namespace kel
+}  // namespace kel

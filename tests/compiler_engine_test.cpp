@@ -1,0 +1,475 @@
+// The compile engine against a scripted fake board: what is sent, what is
+// reported, how answers are judged and how a compilation ends.
+#include "core/app/Program.h"
+#include "core/compiler/CompileEngine.h"
+#include "core/compiler/CompileReport.h"
+#include "core/compiler/SourceText.h"
+#include "core/link/FakeChannel.h"
+#include "core/link/Link.h"
+#include "core/link/TerminalScreen.h"
+#include "support/RecordingPrompter.h"
+#include "support/TestPaths.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kel;
+
+namespace {
+
+// A board behind a FakeChannel: gathers the characters written, and at each
+// carriage return answers the line with its echo, a response and CR LF, as
+// the script says. Lines it was sent are recorded in order.
+struct ScriptedBoard {
+    QStringList received;
+    QByteArray partial;
+    bool silent = false;
+    // Response text for a line (default " ok"); may look at the line number.
+    std::function<QString(const QString& line)> respond;
+    QString here = QStringLiteral("9A2C");
+
+    QByteArray OnWrite(const QByteArray& bytes) {
+        QByteArray out;
+        for (char c : bytes) {
+            if (c != '\r') {
+                partial += c;
+                continue;
+            }
+            const QString line = QString::fromLatin1(partial);
+            partial.clear();
+            received << line;
+            if (silent) continue;
+            QString response = QStringLiteral(" ok");
+            if (line == QLatin1String("BASE @ HEX HERE U. BASE !"))
+                response = QStringLiteral(" ") + here + QStringLiteral("  ok");
+            else if (respond)
+                response = respond(line);
+            out += (line + response).toLatin1() + "\r\n";
+        }
+        return out;
+    }
+    // The lines sent, without the final HERE query.
+    QStringList Lines() const {
+        QStringList lines = received;
+        if (!lines.isEmpty() && lines.last() == QLatin1String("BASE @ HEX HERE U. BASE !"))
+            lines.removeLast();
+        return lines;
+    }
+};
+
+struct EngineFixture : ::testing::Test {
+    QTemporaryDir dir;
+    test::RecordingPrompter prompter;
+    Program program;
+    FakeChannel channel;
+    TerminalScreen screen;
+    ScriptedBoard board;
+    qint64 now = 0;
+    std::unique_ptr<Link> link;
+    CompileReport report;
+    std::unique_ptr<CompileEngine> engine;
+    QString root;
+    int errorLineShown = 0;
+    QString errorFile, errorReportLine;
+
+    void SetUp() override {
+        root = dir.path();
+        program.prompter = &prompter;
+        program.derived.WindowsFolder = test::TestHome();
+        program.derived.ProgramFolder = root + "/prog";
+        program.derived.DefaultSearchPaths = root + "/prog/;" + root + "/prog/KEL4810/;";
+        program.settings.Delay4810 = QStringLiteral("0");
+        program.settings.Timeout = QStringLiteral("500");
+        channel.responder = [this](const QByteArray& b) { return board.OnWrite(b); };
+        link = std::make_unique<Link>(program, &channel, &screen);
+        // A clock that moves 1 ms at every look: waits end without real time.
+        link->ticks = [this] { return ++now; };
+        engine = std::make_unique<CompileEngine>(program, *link, report);
+        engine->hooks.showErrorLine = [this](const QString& file, const QString& line) {
+            ++errorLineShown;
+            errorFile = file;
+            errorReportLine = line;
+        };
+    }
+    QString Write(const QString& relative, const QString& text) {
+        const QString path = root + "/" + relative;
+        EXPECT_TRUE(test::WriteFileBytes(path, text.toLatin1()));
+        return path;
+    }
+    // Writes the top-level file under an upper-case name in the work folder
+    // and compiles it.
+    bool Compile(const QString& text, const QString& name = QStringLiteral("MAIN.KEL")) {
+        return engine->CompileFile(Write("work/" + name, text));
+    }
+    QStringList Lines() const { return report.Lines(); }
+    QString Main() const { return QStringLiteral("MAIN.KEL"); }
+    QString Loc(int line, const QString& file = QStringLiteral("/work/MAIN.KEL")) const {
+        return ShortenName(root + file) + " - line " + QString::number(line);
+    }
+    QString Finished(const QString& file = QStringLiteral("/work/MAIN.KEL"),
+                     const QString& here = QStringLiteral("9A2C")) const {
+        return ShortenName(root + file) + " - FINISHED at " + here;
+    }
+};
+
+}  // namespace
+
+TEST_F(EngineFixture, SendsLinesAndFinishesWithHere) {
+    program.run.LastHere = QStringLiteral("0000");
+    ASSERT_TRUE(
+        Compile(": SQ DUP * ;\r\n\r\n\\ comment\r\n   \\ indented comment\r\n5 SQ .  \r\n"));
+    EXPECT_EQ(board.received, (QStringList{": SQ DUP * ;", "5 SQ .", "BASE @ HEX HERE U. BASE !"}));
+    EXPECT_EQ(Lines(), (QStringList{Finished()}));
+    EXPECT_EQ(program.run.LastHere, QStringLiteral("9A2C"));
+    EXPECT_EQ(program.run.BusyState, 0);
+    EXPECT_EQ(program.run.CompileStatus, 0);
+    EXPECT_EQ(errorLineShown, 0);
+    EXPECT_FALSE(engine->IsCompiling());
+    EXPECT_TRUE(screen.ComInputTimerRunning);
+    EXPECT_EQ(program.run.TopLevelFolder, root + "/work");
+    // The answers went into the terminal's line ring.
+    bool seen = false;
+    for (int i = 0; i < TerminalScreen::kLineCount; ++i)
+        seen = seen || screen.ScreenLine(i).startsWith(QLatin1String("5 SQ . ok"));
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(EngineFixture, EightyCharactersAreSentEightyOneStop) {
+    const QString line80 = QString(80, QLatin1Char('A'));
+    const QString line81 = QString(81, QLatin1Char('B'));
+    ASSERT_TRUE(Compile(line80 + "   \r\n" + line81 + "\r\nNEVER\r\n"));
+    EXPECT_EQ(board.received, QStringList{line80});
+    EXPECT_EQ(Lines(), QStringList{Loc(2) + ": OVER 80 CHARACTERS"});
+    EXPECT_EQ(program.run.CompileStatus, 0);
+    EXPECT_EQ(errorLineShown, 0);
+}
+
+TEST_F(EngineFixture, LowerCaseAndIndentedIncludeAreOrdinaryText) {
+    Write("work/utils.kel", "NEVER-READ\r\n");
+    ASSERT_TRUE(Compile("include utils\r\n INCLUDE UTILS\r\n"));
+    EXPECT_EQ(board.Lines(), (QStringList{"include utils", " INCLUDE UTILS"}));
+    EXPECT_EQ(Lines().size(), 1);
+}
+
+TEST_F(EngineFixture, IncludeNamesEndAtCommentsAndGetTheirExtension) {
+    Write("work/Utils.kel", "U1\r\n");
+    Write("work/tools.KEL", "T1\r\n");
+    Write("prog/KEL4810/lib.f", "L1\r\n");
+    Write("work/a.text.kel", "A1\r\n");
+    ASSERT_TRUE(
+        Compile("INCLUDE UTILS \\ tools\r\nINCLUDE TOOLS ( more tools )\r\n"
+                "INCLUDE LIB.F\r\nINCLUDE A.TEXT\r\nEND\r\n"));
+    EXPECT_EQ(board.Lines(), (QStringList{"U1", "T1", "L1", "A1", "END"}));
+    EXPECT_EQ(Lines(),
+              (QStringList{Loc(1) + ": FILE UTILS.KEL INCLUDED",
+                           Loc(2) + ": FILE TOOLS.KEL INCLUDED", Loc(3) + ": FILE LIB.F INCLUDED",
+                           Loc(4) + ": FILE A.TEXT.KEL INCLUDED", Finished()}));
+}
+
+TEST_F(EngineFixture, NestedIncludesResumeAfterTheirIncludeLine) {
+    Write("work/a.kel", "A1\r\nINCLUDE B\r\nA3\r\n");
+    Write("work/b.kel", "B1\r\nB2\r\n");
+    ASSERT_TRUE(Compile("M1\r\nINCLUDE A\r\nM3\r\n"));
+    EXPECT_EQ(board.Lines(), (QStringList{"M1", "A1", "B1", "B2", "A3", "M3"}));
+    EXPECT_EQ(Lines(), (QStringList{Loc(2) + ": FILE A.KEL INCLUDED",
+                                    Loc(2, "/work/A.KEL") + ": FILE B.KEL INCLUDED", Finished()}));
+}
+
+TEST_F(EngineFixture, RepeatedIncludeIsReportedAndReadOnce) {
+    Write("work/utils.kel", "U1\r\n");
+    ASSERT_TRUE(Compile("INCLUDE UTILS\r\nINCLUDE  utils.kel  \r\nX\r\n"));
+    EXPECT_EQ(board.Lines(), (QStringList{"U1", "X"}));
+    ASSERT_GE(Lines().size(), 2);
+    EXPECT_EQ(Lines()[1], Loc(2) + ": FILE UTILS.KEL ALREADY COMPILED");
+}
+
+TEST_F(EngineFixture, TheHundredAndFirstIncludeIsDroppedSilently) {
+    QString main;
+    for (int i = 1; i <= 101; ++i) {
+        Write(QStringLiteral("work/f%1.kel").arg(i), QStringLiteral("F%1\r\n").arg(i));
+        main += QStringLiteral("INCLUDE F%1\r\n").arg(i);
+    }
+    main += QStringLiteral("LAST\r\n");
+    ASSERT_TRUE(Compile(main));
+    const QStringList sent = board.Lines();
+    ASSERT_EQ(sent.size(), 101);
+    EXPECT_EQ(sent[99], QStringLiteral("F100"));
+    EXPECT_EQ(sent[100], QStringLiteral("LAST"));
+    EXPECT_EQ(Lines().size(), 101);  // 100 INCLUDED lines and FINISHED
+    EXPECT_FALSE(Lines().join('\n').contains("F101"));
+    EXPECT_EQ(engine->includeStack.IncludedCount(), 100);
+}
+
+TEST_F(EngineFixture, DirectivesAreActedOnInsideASkippedBlock) {
+    Write("work/inc.kel", "#IF DEBUG\r\nFROM-INC\r\n#ENDIF\r\n");
+    ASSERT_TRUE(
+        Compile("#IF RELEASE\r\nSKIPPED\r\nINCLUDE INC\r\n#CONDITION DEBUG\r\n"
+                "QUICK ON\r\n#ENDIF\r\n#IF DEBUG\r\nDEBUG   LINE  \\ c\r\n#ENDIF\r\n"));
+    // The INCLUDE inside the skipped block was followed, but its lines were
+    // filtered in the state the block left (#IF inside a block is an error).
+    EXPECT_EQ(program.run.CompileStatus, 1);
+    ASSERT_GE(Lines().size(), 2);
+    EXPECT_EQ(Lines()[0], Loc(3) + ": FILE INC.KEL INCLUDED");
+    EXPECT_EQ(Lines().last(), Loc(1, "/work/INC.KEL") + ": CONDITIONAL COMPILATION ERROR");
+    EXPECT_EQ(errorLineShown, 1);
+    EXPECT_EQ(errorFile, root + "/work/INC.KEL");
+    EXPECT_TRUE(board.received.isEmpty());
+}
+
+TEST_F(EngineFixture, ConditionAndQuickInsideASkippedBlockTakeEffect) {
+    ASSERT_TRUE(
+        Compile("#IF RELEASE\r\nSKIPPED\r\n#CONDITION debug \\ variant\r\nQUICK ON\r\n"
+                "#ENDIF\r\n#IF DEBUG\r\nDEBUG   LINE  \\ c\r\n#ELSE\r\nOTHER\r\n#ENDIF\r\n"
+                "QUICK OFF\r\nLOOSE   LINE\r\n"));
+    EXPECT_EQ(board.Lines(), (QStringList{"DEBUG LINE", "LOOSE   LINE"}));
+    EXPECT_EQ(engine->condition.ConditionName, QStringLiteral("DEBUG"));
+    EXPECT_EQ(Lines()[0], Loc(4) + ": QUICK ON");
+    EXPECT_EQ(Lines()[1], Loc(11) + ": QUICK OFF");
+    EXPECT_EQ(program.settings.QuickCompile, QStringLiteral("OFF"));
+    EXPECT_EQ(program.settings.NoCompileDisplay, QStringLiteral("OFF"));
+    EXPECT_FALSE(program.run.NoCompileDisplay);
+    // Each QUICK line wrote the settings at once.
+    EXPECT_TRUE(test::ReadFileBytes(program.SettingsFilePath()).contains("OFF"));
+}
+
+TEST_F(EngineFixture, BoardErrorStopsWithTheErrorText) {
+    board.respond = [](const QString& line) {
+        return line == QLatin1String("1 2 FOO") ? QStringLiteral(" ?  - not found")
+                                                : QStringLiteral(" ok");
+    };
+    ASSERT_TRUE(Compile("GOOD\r\n1 2 FOO\r\nNEVER\r\n"));
+    // The answer is the echo followed by the response.
+    EXPECT_EQ(board.received, (QStringList{"GOOD", "1 2 FOO"}));
+    EXPECT_EQ(Lines(), QStringList{Loc(2) + ": FOO ?  - not found"});
+    EXPECT_EQ(program.run.CompileStatus, 1);
+    EXPECT_EQ(errorLineShown, 1);
+    EXPECT_EQ(errorFile, root + "/work/MAIN.KEL");
+    EXPECT_EQ(errorReportLine, Loc(2) + ": FOO ?  - not found");
+}
+
+TEST_F(EngineFixture, RedefinitionWarnsAndGoesOn) {
+    board.respond = [](const QString& line) {
+        return line.startsWith(QLatin1String(": BAR")) ? QStringLiteral(" BAR NOT UNIQUE ok")
+                                                       : QStringLiteral(" ok");
+    };
+    ASSERT_TRUE(Compile(": BAR 1 ;\r\nNEXT\r\n"));
+    EXPECT_EQ(board.Lines(), (QStringList{": BAR 1 ;", "NEXT"}));
+    EXPECT_EQ(Lines(), (QStringList{Loc(1) + ": BAR NOT UNIQUE", Finished()}));
+    EXPECT_EQ(program.run.CompileStatus, 0);
+}
+
+TEST_F(EngineFixture, AnswerJudging) {
+    const std::pair<const char*, const char*> errors[] = {
+        {"1 2 FOO ?  - not found", "FOO ?  - not found"},
+        {"FOO ?  - not found", "FOO ?  - not found"},
+        {" ?  - x", " ?  - x"},
+        {"A 0123456789012345678901234567890123456789 ?  - long",
+         "9012345678901234567890123456789 ?  - long"},
+        {"BAR NOT UNIQUE ok", ""},
+    };
+    for (const auto& [answer, text] : errors)
+        EXPECT_EQ(BoardErrorText(QString::fromLatin1(answer)), QString::fromLatin1(text)) << answer;
+    const std::pair<const char*, const char*> warnings[] = {
+        {"BAR NOT UNIQUE ok", "BAR NOT UNIQUE"},
+        {": BAR 1 ; BAR NOT UNIQUE ok", "BAR NOT UNIQUE"},
+        {"X 0123456789012345678901234567890123456789NOT UNIQUE",
+         "89012345678901234567890123456789NOT UNIQUE"},
+        {"1 2 FOO ?  - not found", ""},
+    };
+    for (const auto& [answer, text] : warnings)
+        EXPECT_EQ(RedefinitionWarning(QString::fromLatin1(answer)), QString::fromLatin1(text))
+            << answer;
+}
+
+TEST_F(EngineFixture, ErrorAndWarningOnTheSameAnswerAreBothReported) {
+    board.respond = [](const QString&) { return QStringLiteral(" X NOT UNIQUE Y ?  - oops"); };
+    ASSERT_TRUE(Compile(": X Y ;\r\nNEVER\r\n"));
+    EXPECT_EQ(Lines(), (QStringList{Loc(1) + ": Y ?  - oops", Loc(1) + ": X NOT UNIQUE"}));
+    EXPECT_EQ(program.run.CompileStatus, 1);
+}
+
+TEST_F(EngineFixture, SilentBoardIsNotResponding) {
+    board.silent = true;
+    ASSERT_TRUE(Compile("ONE\r\nTWO\r\n"));
+    EXPECT_EQ(board.received, QStringList{"ONE"});
+    EXPECT_EQ(Lines(), QStringList{"KEL4810 NOT RESPONDING"});
+    EXPECT_EQ(program.run.CompileStatus, 2);
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].text, Link::NotRespondingText("4810ANS"));
+    EXPECT_EQ(errorLineShown, 0);
+    // It waited the whole time-out on the test clock.
+    EXPECT_GE(now, 500);
+}
+
+TEST_F(EngineFixture, AnswerEndingInCarriageReturnOnlyIsNoAnswer) {
+    channel.responder = [](const QByteArray& b) {
+        return b.contains('\r') ? QByteArray(" ok\r") : QByteArray();
+    };
+    program.settings.ComputerType = QStringLiteral("7731Fig");
+    ASSERT_TRUE(Compile("ONE\r\n"));
+    EXPECT_EQ(Lines(), QStringList{"KEL7731 NOT RESPONDING"});
+}
+
+TEST_F(EngineFixture, NoAnswerToTheHereQueryKeepsLastHere) {
+    program.run.LastHere = QStringLiteral("1234");
+    board.respond = [](const QString&) { return QStringLiteral(" ok"); };
+    channel.responder = [this](const QByteArray& b) {
+        const QByteArray out = board.OnWrite(b);
+        return board.received.contains("BASE @ HEX HERE U. BASE !") ? QByteArray() : out;
+    };
+    ASSERT_TRUE(Compile("ONE\r\n"));
+    EXPECT_EQ(Lines(), QStringList{ShortenName(root + "/work/MAIN.KEL") +
+                                   " - FINISHED, NO ANSWER TO THE HERE QUERY"});
+    EXPECT_EQ(program.run.LastHere, QStringLiteral("1234"));
+    EXPECT_EQ(program.run.CompileStatus, 0);
+}
+
+TEST_F(EngineFixture, UploaderSourcesDoNotChangeLastHere) {
+    program.run.LastHere = QStringLiteral("1234");
+    ASSERT_TRUE(Compile("ONE\r\n", QStringLiteral("PROGMOT.KEL")));
+    EXPECT_EQ(Lines().last(), Finished("/work/PROGMOT.KEL"));
+    EXPECT_EQ(program.run.LastHere, QStringLiteral("1234"));
+}
+
+TEST_F(EngineFixture, F2HaltsAtTheNextHaltCheck) {
+    int sent = 0;
+    board.respond = [&](const QString& line) {
+        // The user presses F2 while the board works on the second line.
+        if (++sent == 2) program.run.CompileStatus = 3;
+        return line.isEmpty() ? QString() : QStringLiteral(" ok");
+    };
+    channel.discardCount = 0;
+    ASSERT_TRUE(Compile("ONE\r\nTWO\r\nTHREE\r\n"));
+    EXPECT_EQ(board.received, (QStringList{"ONE", "TWO"}));
+    EXPECT_EQ(Lines(), QStringList{"HALTED COMPILE WITH F2"});
+    EXPECT_GE(channel.discardCount, 1);
+    EXPECT_EQ(errorLineShown, 0);
+}
+
+TEST_F(EngineFixture, HaltBoardDuringEventsStopsBeforeTheNextLine) {
+    int yields = 0;
+    program.yield = [&] {
+        // F2 in the report window while events run after the first line.
+        if (board.received.size() == 1 && program.run.CompileStatus == 0 && ++yields == 1)
+            link->HaltBoard();
+    };
+    ASSERT_TRUE(Compile("ONE\r\nTWO\r\n"));
+    EXPECT_FALSE(board.received.contains("TWO"));
+    EXPECT_EQ(Lines().last(), QStringLiteral("HALTED COMPILE WITH F2"));
+    // The stop sequence went to the board.
+    EXPECT_TRUE(channel.Written().contains(QByteArray("\x03\x11\x1b\x20\x3b\r", 6)));
+}
+
+TEST_F(EngineFixture, LongNamesAreShortenedInReportLines) {
+    const QString folder = QStringLiteral("work/a-rather-long-folder-name-for-sources");
+    const QString path = Write(folder + "/MAIN.KEL", "1 2 FOO\r\n");
+    board.respond = [](const QString&) { return QStringLiteral(" ?  - not found"); };
+    ASSERT_TRUE(engine->CompileFile(path));
+    ASSERT_GT(path.size(), 38);
+    EXPECT_EQ(Lines(), QStringList{"..." + path.right(34) + " - line 1: FOO ?  - not found"});
+}
+
+TEST_F(EngineFixture, MissingIncludeHaltsWithFileNotFound) {
+    ASSERT_TRUE(Compile("ONE\r\nINCLUDE NOSUCH\r\nTWO\r\n"));
+    EXPECT_EQ(board.received, QStringList{"ONE"});
+    EXPECT_EQ(Lines(), (QStringList{Loc(2) + ": FILE NOSUCH.KEL INCLUDED",
+                                    "HALTED COMPILE, FILE NOT FOUND: NOSUCH.KEL"}));
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("Can't open file NOSUCH.KEL"));
+    EXPECT_EQ(errorLineShown, 0);
+}
+
+TEST_F(EngineFixture, RefusalsStartNothing) {
+    const QString lower = Write("work/main.kel", "ONE\r\n");
+    EXPECT_FALSE(engine->CompileFile(lower));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Extension not .KEL, can not compile"));
+    program.run.BusyState = 2;
+    EXPECT_FALSE(Compile("ONE\r\n"));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Wait until database complete before compiling"));
+    EXPECT_EQ(prompter.boxes.size(), 2);
+    for (const auto& box : prompter.boxes) EXPECT_EQ(box.icon, PromptIcon::Exclamation);
+    EXPECT_TRUE(board.received.isEmpty());
+    EXPECT_EQ(program.run.BusyState, 2);
+}
+
+TEST_F(EngineFixture, ACompileCommandDuringACompilationIsRefused) {
+    const QString other = Write("work/OTHER.KEL", "OTHER-LINE\r\n");
+    bool tried = false;
+    bool nestedResult = true;
+    program.yield = [&] {
+        if (!tried && engine->IsCompiling()) {
+            tried = true;
+            nestedResult = engine->CompileFile(other);
+        }
+    };
+    ASSERT_TRUE(Compile("ONE\r\nTWO\r\n"));
+    EXPECT_TRUE(tried);
+    EXPECT_FALSE(nestedResult);
+    EXPECT_EQ(prompter.lastText(),
+              QStringLiteral("Wait until compilation complete before compiling"));
+    EXPECT_EQ(board.Lines(), (QStringList{"ONE", "TWO"}));
+    EXPECT_EQ(Lines().last(), Finished());
+}
+
+TEST_F(EngineFixture, QuickCompileSendsCompactedLines) {
+    program.settings.QuickCompile = QStringLiteral("ON");
+    ASSERT_TRUE(
+        Compile(": SQ ( n -- n*n ) DUP * ; \\ square\r\n( only a comment )\r\n"
+                ".\" Hello   world\"   CR\r\n"));
+    EXPECT_EQ(board.Lines(), (QStringList{": SQ DUP * ;", ".\" Hello   world\" CR"}));
+}
+
+TEST_F(EngineFixture, NoDisplayModeShowsProgressMarks) {
+    program.run.NoCompileDisplay = true;
+    QStringList captions;
+    QList<bool> shown;
+    engine->hooks.progressWidth = [] { return 2; };
+    engine->hooks.progressCaption = [&](const QString& c) { captions << c; };
+    engine->hooks.showProgressLabels = [&](bool s) { shown << s; };
+    ASSERT_TRUE(Compile("ONE\r\nTWO\r\nTHREE\r\n"));
+    const QString mark(QChar(127));
+    // One mark per answer (the HERE answer included), wrapping at the width.
+    EXPECT_EQ(captions, (QStringList{"", mark, mark + mark, mark, mark + mark}));
+    EXPECT_EQ(shown, (QList<bool>{true, false}));
+    EXPECT_EQ(Lines().last(), Finished());
+    // The answers did not go to the terminal's line ring.
+    for (int i = 0; i < TerminalScreen::kLineCount; ++i)
+        EXPECT_FALSE(screen.ScreenLine(i).contains("ONE")) << i;
+}
+
+TEST_F(EngineFixture, AnIncludedFileNamingTheTopLevelFileDoesNotEndTheRun) {
+    Write("work/a.kel", "A1\r\nINCLUDE MAIN\r\nA3\r\n");
+    ASSERT_TRUE(Compile("M1\r\nINCLUDE A\r\nM3\r\n"));
+    // MAIN.KEL is read once more inside A (its INCLUDE A is then already
+    // compiled); after it, A and the top-level file go on to their ends.
+    EXPECT_EQ(board.Lines(), (QStringList{"M1", "A1", "M1", "M3", "A3", "M3"}));
+    EXPECT_EQ(Lines().last(), Finished());
+    EXPECT_EQ(Lines().filter("FINISHED").size(), 1);
+}
+
+TEST(AdvanceProgress, GrowsThenStartsAgain) {
+    QString caption;
+    const QString mark(QChar(127));
+    AdvanceProgress(caption, 3);
+    AdvanceProgress(caption, 3);
+    AdvanceProgress(caption, 3);
+    EXPECT_EQ(caption, mark.repeated(3));
+    AdvanceProgress(caption, 3);
+    EXPECT_EQ(caption, mark);
+}
+
+TEST(ReportLines, LineNumberAndWholeLineSelection) {
+    EXPECT_EQ(ReportLineNumber("MAIN.KEL - line 12: FOO ?  - not found"), 12);
+    EXPECT_EQ(ReportLineNumber("HALTED COMPILE WITH F2"), 0);
+    const QString text = QStringLiteral("one\r\ntwo\r\nthree");
+    TextSelection second = WholeLineSelection(text, 2);
+    EXPECT_EQ(text.mid(second.start, second.length), QStringLiteral("two\r\n"));
+    TextSelection third = WholeLineSelection(text, 3);
+    EXPECT_EQ(text.mid(third.start, third.length), QStringLiteral("three"));
+    TextSelection first = WholeLineSelection(QStringLiteral("a\nb\n"), 1);
+    EXPECT_EQ(first.start, 0);
+    EXPECT_EQ(first.length, 2);
+}
