@@ -1,17 +1,71 @@
 #include "gui/app/MainWindow.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace kel::gui {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(kProgramTitle);
     mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdi_);
     resize(1000, 700);
+
+    program_.prompter = &prompter_;
+    program_.yield = [] { QCoreApplication::processEvents(); };
+
+    createMenus();
+    createSubsystems();
 }
 
 MainWindow::~MainWindow() = default;
 
-} // namespace kel::gui
+void MainWindow::createSubsystems() {
+    // Each subsystem that lives as long as the main window is created here.
+}
+
+bool MainWindow::startup(const QString& commandLine, const HostEnvironment& host) {
+    Startup sequence(program_, *this, host);
+    started_ = sequence.Run(commandLine);
+    return started_;
+}
+
+void MainWindow::MainTitle() {
+    const bool connected = remoteState_ && remoteState_->IsRemoteConnected();
+    setWindowTitle(MainTitleText(program_.settings, connected));
+}
+
+QAction* MainWindow::menuAction(const QString& objectName) const {
+    return menuBar()->findChild<QAction*>(objectName);
+}
+
+QMenu* MainWindow::menu(const QString& objectName) const {
+    return menuBar()->findChild<QMenu*>(objectName);
+}
+
+bool MainWindow::closeGuardsAgree() {
+    for (const CloseGuard& guard : closeGuards_)
+        if (guard && !guard()) return false;
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closeGuardsAgree()) {
+        // Still running, so still guarded: the lock file stays.
+        event->ignore();
+        return;
+    }
+    if (started_) {
+        CloseGoesAhead(program_);
+        FinalCleanUp(program_);
+    }
+    event->accept();
+}
+
+}  // namespace kel::gui

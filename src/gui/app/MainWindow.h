@@ -1,27 +1,89 @@
 #pragma once
 
+#include "core/app/MainTitle.h"
 #include "core/app/Program.h"
+#include "core/app/Startup.h"
+#include "core/app/StartupServices.h"
+#include "gui/app/MessageBoxPrompter.h"
 
+#include <QList>
 #include <QMainWindow>
 
+#include <functional>
+
 class QMdiArea;
+class QMenu;
 
 namespace kel::gui {
 
 // frmMDI: the multiple-document main window that holds the editors, the
 // terminal and the report window.
-class MainWindow : public QMainWindow {
+//
+// Life: construct, adjust program() when needed (tests put a recording
+// prompter there), then call startup(), which runs the whole start-up
+// sequence. Each step that belongs to another subsystem is one method of the
+// StartupServices part of this class (MainWindowStartup.cpp): that is where
+// each subsystem's window or link is called. Subsystem objects owned by the
+// main window are created in createSubsystems().
+//
+// Closing: every close guard (addCloseGuard, e.g. the editor windows' save
+// questions) is asked in turn; one veto keeps the program running with its
+// lock file. When the close goes ahead the lock file is removed and the
+// scratch file SELECTED.KEL deleted.
+class MainWindow : public QMainWindow, private StartupServices {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Runs the start-up sequence. False when the user chose to end at once
+    // (OK to the already-running question): the caller ends the program.
+    bool startup(const QString& commandLine,
+                 const HostEnvironment& host = HostEnvironment::FromSystem());
+    bool started() const { return started_; }
+
     QMdiArea* mdiArea() const { return mdi_; }
     Program& program() { return program_; }
 
+    // Recomputes the title from the board type and the connection.
+    void MainTitle() override;
+    // The link's answer to "is the TCP client connected" for the title.
+    void setRemoteConnectionState(const RemoteConnectionState* state) { remoteState_ = state; }
+
+    // A guard asked before the main window closes; false vetoes the close.
+    using CloseGuard = std::function<bool()>;
+    void addCloseGuard(CloseGuard guard) { closeGuards_.append(std::move(guard)); }
+
+    // The menu item or menu with the given object name (see MainMenus.cpp
+    // for the names), or null.
+    QAction* menuAction(const QString& objectName) const;
+    QMenu* menu(const QString& objectName) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // StartupServices: the steps of other subsystems (MainWindowStartup.cpp).
+    void CalibrateDelays() override;
+    void SwitchCapsLockOn() override;
+    void CreateEditorTable() override;
+    void OpenFileInFirstEditor(const QString& file) override;
+    void OpenNewSourceWindow() override;
+    void PlaceReportWindow() override;
+    void ShowComputerDialog() override;
+    void InitialiseBoardAndFocusTerminal() override;
+    void ShowReflashCommand(bool visible) override;
+
+    void createSubsystems();
+    void createMenus();
+    bool closeGuardsAgree();
+
     Program program_;
+    MessageBoxPrompter prompter_;
     QMdiArea* mdi_ = nullptr;
+    const RemoteConnectionState* remoteState_ = nullptr;
+    QList<CloseGuard> closeGuards_;
+    bool started_ = false;
 };
 
-} // namespace kel::gui
+}  // namespace kel::gui

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/app/Prompter.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace kel::gui {
+
+// The Prompter of the running program: message boxes and file dialogs over
+// the given parent window.
+class MessageBoxPrompter : public Prompter {
+public:
+    explicit MessageBoxPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+
+    PromptAnswer ask(const QString& title, PromptIcon icon, PromptButtons buttons,
+                     const QString& text) override;
+    QString chooseFile(const FileChoice& choice) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+}  // namespace kel::gui
