@@ -200,7 +200,7 @@ TEST_F(EngineFixture, TheHundredAndFirstIncludeIsDroppedSilently) {
     EXPECT_EQ(sent[100], QStringLiteral("LAST"));
     EXPECT_EQ(Lines().size(), 101);  // 100 INCLUDED lines and FINISHED
     EXPECT_FALSE(Lines().join('\n').contains("F101"));
-    EXPECT_EQ(engine->includeStack.IncludedCount(), 100);
+    EXPECT_EQ(engine->Includes().IncludedCount(), 100);
 }
 
 TEST_F(EngineFixture, DirectivesAreActedOnInsideASkippedBlock) {

@@ -62,6 +62,10 @@ CompileEngine::CompileEngine(Program& program, Link& link, CompileReport& report
 
 CompileEngine::~CompileEngine() = default;
 
+bool CompileEngine::IsCompiling() const { return !program_.run.TopLevelFile.isEmpty(); }
+
+IncludeStack& CompileEngine::Includes() const { return program_.run.Includes; }
+
 TerminalScreen& CompileEngine::Screen() {
     if (link_.screen()) return *link_.screen();
     if (!ownScreen_) ownScreen_ = std::make_unique<TerminalScreen>();
@@ -74,7 +78,7 @@ qint64 CompileEngine::Ticks() const {
 
 QString CompileEngine::Location() const {
     return ShortenName(ActiveFile()) + QStringLiteral(" - line ") +
-           QString::number(includeStack.Level(0).lineNumber);
+           QString::number(Includes().Level(0).lineNumber);
 }
 
 void CompileEngine::Report(const QString& text) {
@@ -116,8 +120,8 @@ bool CompileEngine::CompileFile(const QString& path) {
 
     run.CompileStatus = 0;
     SetTopLevelFolder(program_, path);
-    TopLevelFile = path;
-    includeStack.Reset(path);
+    run.TopLevelFile = path;
+    Includes().Reset(path);
     condition.Reset();
     QuietBuffer = QString(kQuietBufferLength, QLatin1Char(' '));
     quietColumn_ = 0;
@@ -148,7 +152,7 @@ bool CompileEngine::CompileFile(const QString& path) {
 }
 
 void CompileEngine::CompileStep() {
-    IncludeLevel& level = includeStack.Current();
+    IncludeLevel& level = Includes().Current();
 
     // 1. Open the file of level 0 when it is not open yet.
     if (!level.handle) {
@@ -169,7 +173,7 @@ void CompileEngine::CompileStep() {
         level.handle->Close();
         // The bottom of the stack is the top-level file, even when an included
         // file named it again and it is being read a second time.
-        if (includeStack.Depth() == 0)
+        if (Includes().Depth() == 0)
             Finishing();
         else
             Popping();
@@ -214,12 +218,12 @@ void CompileEngine::CompileStep() {
     // 7. INCLUDE, acted on before conditional compilation sees the line.
     QString name;
     if (ParseIncludeLine(CurrentLine, IncludeCommentRule::BackslashOrParenthesis, &name)) {
-        if (includeStack.AlreadyIncluded(name)) {
+        if (Includes().AlreadyIncluded(name)) {
             Report(Location() + QStringLiteral(": FILE ") + name +
                    QStringLiteral(" ALREADY COMPILED"));
-        } else if (includeStack.CanInclude()) {
+        } else if (Includes().CanInclude()) {
             Report(Location() + QStringLiteral(": FILE ") + name + QStringLiteral(" INCLUDED"));
-            includeStack.Push(name);
+            Includes().Push(name);
         }
         HaltCheck();
         return;
@@ -324,12 +328,12 @@ void CompileEngine::Finishing() {
 }
 
 void CompileEngine::Popping() {
-    includeStack.Pop();
+    Includes().Pop();
 }
 
 void CompileEngine::EndCompilation() {
-    TopLevelFile.clear();
-    includeStack.CloseIncludeFiles();
+    program_.run.TopLevelFile.clear();
+    Includes().CloseIncludeFiles();
 }
 
 bool CompileEngine::ReceiveDisplayed(QString& answer) {

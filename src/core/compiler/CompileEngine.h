@@ -68,16 +68,17 @@ public:
     bool CompileFile(const QString& path);
 
     // --- state, readable by the windows and tests ---
-    bool IsCompiling() const { return !TopLevelFile.isEmpty(); }
-    QString TopLevelFile;
+    // The include state and TopLevelFile are the program's shared ones
+    // (unravel and the database build use them in their own runs).
+    bool IsCompiling() const;
     QString CurrentLine;
     QString AnswerLine;
     QString QuietBuffer;
     QString ProgressCaption;
     int ProgressWidth = 0;
-    IncludeStack includeStack;
     ConditionFilter condition;
-    const QString& ActiveFile() const { return includeStack.Level(0).fileName; }
+    IncludeStack& Includes() const;
+    const QString& ActiveFile() const { return Includes().Level(0).fileName; }
 
 private:
     void CompileStep();
