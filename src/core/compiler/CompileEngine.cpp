@@ -62,9 +62,13 @@ CompileEngine::CompileEngine(Program& program, Link& link, CompileReport& report
 
 CompileEngine::~CompileEngine() = default;
 
-bool CompileEngine::IsCompiling() const { return !program_.run.TopLevelFile.isEmpty(); }
+bool CompileEngine::IsCompiling() const {
+    return !program_.run.TopLevelFile.isEmpty();
+}
 
-IncludeStack& CompileEngine::Includes() const { return program_.run.Includes; }
+IncludeStack& CompileEngine::Includes() const {
+    return program_.run.Includes;
+}
 
 TerminalScreen& CompileEngine::Screen() {
     if (link_.screen()) return *link_.screen();

@@ -1,0 +1,72 @@
+#include "core/compiler/CompileCommands.h"
+
+#include "core/app/FileResolver.h"
+#include "core/app/Program.h"
+
+#include <QSaveFile>
+
+namespace kel {
+
+QString NotDevelopmentModeText() {
+    return kProgramTitle +
+           QStringLiteral(
+               " is in Terminal emulator, not development mode. Select computer using "
+               "interactive window options menu.");
+}
+
+void ShowNotDevelopmentMode(Program& program) {
+    program.Prompt().inform(PromptIcon::Exclamation, NotDevelopmentModeText());
+}
+
+bool RefuseInTerminalMode(Program& program) {
+    if (program.settings.ComputerType != QLatin1String("Terminal")) return false;
+    ShowNotDevelopmentMode(program);
+    return true;
+}
+
+int LastDefinitionStart(const QString& text, int caret) {
+    int i = std::min(std::max(caret, 0), static_cast<int>(text.size()));
+    while (i != 0) {
+        if (i + 1 < text.size() && text.at(i) == QLatin1Char(':') &&
+            text.at(i + 1) == QLatin1Char(' ') && text.at(i - 1) == QLatin1Char('\n'))
+            break;
+        --i;
+    }
+    return i;
+}
+
+QString SelectedFileName(const Program& program) {
+    return program.ScratchFolder().toUpper() + QStringLiteral("SELECTED.KEL");
+}
+
+QString WriteSelectedFile(Program& program, const QString& selectedText) {
+    const QString target =
+        ResolveForWrite(program.ScratchFolder() + QStringLiteral("SELECTED.KEL"));
+    QSaveFile file(target);
+    bool written = !target.isEmpty() && file.open(QIODevice::WriteOnly);
+    if (written) {
+        file.write(selectedText.toLatin1() + "\r\n\r\n");
+        written = file.commit();
+    }
+    if (!written) {
+        program.Prompt().inform(PromptIcon::Information,
+                                QStringLiteral("Can't write file ") + SelectedFileName(program));
+        return {};
+    }
+    return SelectedFileName(program);
+}
+
+bool ToggleQuickCompile(Program& program, bool wasChecked) {
+    program.settings.QuickCompile = wasChecked ? QStringLiteral("OFF") : QStringLiteral("ON");
+    program.WriteSettings();
+    return program.settings.QuickCompile != QLatin1String("OFF");
+}
+
+bool ToggleNoCompileDisplay(Program& program, bool wasChecked) {
+    program.settings.NoCompileDisplay = wasChecked ? QStringLiteral("OFF") : QStringLiteral("ON");
+    program.run.NoCompileDisplay = program.settings.NoCompileDisplay == QLatin1String("ON");
+    program.WriteSettings();
+    return program.settings.NoCompileDisplay != QLatin1String("OFF");
+}
+
+}  // namespace kel

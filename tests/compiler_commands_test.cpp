@@ -1,0 +1,122 @@
+// The compile commands' rules: terminal-mode refusal, From Last definition,
+// SELECTED.KEL, the two toggles and the report window's geometry.
+#include "core/app/FileResolver.h"
+#include "core/app/Program.h"
+#include "core/compiler/CompileCommands.h"
+#include "core/compiler/ReportGeometry.h"
+#include "support/RecordingPrompter.h"
+#include "support/TestPaths.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kel;
+
+TEST(CompileCommands, TerminalModeIsRefusedWithTheBox) {
+    test::RecordingPrompter prompter;
+    Program program;
+    program.prompter = &prompter;
+    program.settings.ComputerType = QStringLiteral("4810ANS");
+    EXPECT_FALSE(RefuseInTerminalMode(program));
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+    program.settings.ComputerType = QStringLiteral("Terminal");
+    EXPECT_TRUE(RefuseInTerminalMode(program));
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].title, QStringLiteral("KEL-PC for Windows"));
+    EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Exclamation);
+    EXPECT_EQ(prompter.boxes[0].text,
+              QStringLiteral("KEL-PC for Windows is in Terminal emulator, not development mode. "
+                             "Select computer using interactive window options menu."));
+}
+
+TEST(CompileCommands, LastDefinitionStartsAtTheNearestColonLine) {
+    const QString text = QStringLiteral(": A 1 ;\r\n: B 2\r\n  3 ;\r\nX : C ;\r\n");
+    const int b = text.indexOf(": B");
+    const int x = text.indexOf("X : C");
+    struct Case {
+        int caret;
+        int start;
+    };
+    const Case cases[] = {
+        {static_cast<int>(text.size()), b},  // caret at the end: B (": C" is not at a line start)
+        {x + 3, b},
+        {b, b},  // the caret on the colon itself
+        {b + 1, b},
+        {b - 1, 0},  // inside A's line: back to the start
+        {0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LastDefinitionStart(text, c.caret), c.start) << c.caret;
+    EXPECT_EQ(LastDefinitionStart(QStringLiteral("1 2 +\r\n3"), 7), 0);
+}
+
+TEST(CompileCommands, SelectedFileHoldsTheTextAndTwoLineBreaks) {
+    QTemporaryDir dir;
+    test::RecordingPrompter prompter;
+    Program program;
+    program.prompter = &prompter;
+    program.derived.ProgramFolder = dir.path() + "/Prog";
+    program.derived.WindowsFolder = test::TestHome();
+    ASSERT_TRUE(QDir().mkpath(program.derived.ProgramFolder));
+    const QString name = WriteSelectedFile(program, QStringLiteral(": SQ DUP * ;\r\n5 SQ ."));
+    EXPECT_EQ(name, (dir.path() + "/Prog/").toUpper() + "SELECTED.KEL");
+    EXPECT_EQ(test::ReadFileBytes(dir.path() + "/Prog/SELECTED.KEL"),
+              QByteArray(": SQ DUP * ;\r\n5 SQ .\r\n\r\n"));
+    // The upper-case name finds the file through the resolver.
+    EXPECT_EQ(ResolvePath(name), dir.path() + "/Prog/SELECTED.KEL");
+    // Rewritten each time.
+    WriteSelectedFile(program, QStringLiteral("X"));
+    EXPECT_EQ(test::ReadFileBytes(dir.path() + "/Prog/SELECTED.KEL"), QByteArray("X\r\n\r\n"));
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+}
+
+TEST(CompileCommands, TogglesFlipStoreAndWrite) {
+    Program program;
+    program.derived.WindowsFolder = test::TestHome();
+    EXPECT_TRUE(ToggleQuickCompile(program, false));
+    EXPECT_EQ(program.settings.QuickCompile, QStringLiteral("ON"));
+    EXPECT_TRUE(test::ReadFileBytes(program.SettingsFilePath()).contains("ON"));
+    EXPECT_FALSE(ToggleQuickCompile(program, true));
+    EXPECT_EQ(program.settings.QuickCompile, QStringLiteral("OFF"));
+
+    EXPECT_TRUE(ToggleNoCompileDisplay(program, false));
+    EXPECT_EQ(program.settings.NoCompileDisplay, QStringLiteral("ON"));
+    EXPECT_TRUE(program.run.NoCompileDisplay);
+    EXPECT_FALSE(ToggleNoCompileDisplay(program, true));
+    EXPECT_FALSE(program.run.NoCompileDisplay);
+    EXPECT_EQ(program.settings.NoCompileDisplay, QStringLiteral("OFF"));
+}
+
+TEST(ReportGeometry, ResetPlacesTheWindowAtTheRight) {
+    const ReportRect r = ResetReportRect(10000);
+    EXPECT_DOUBLE_EQ(r.left, 5500);
+    EXPECT_DOUBLE_EQ(r.top, 0);
+    EXPECT_DOUBLE_EQ(r.width, 4500);
+    EXPECT_DOUBLE_EQ(r.height, 430);
+}
+
+TEST(ReportGeometry, GrowsByALineThenKeepsTheScrollbarAllowance) {
+    double allowance = 0;
+    // A short line: one line taller, width kept, right edge 20 twips from the client's.
+    ReportRect r = AddReportLineRect({5500, 0, 4500, 430}, 10000, 1000, 1200, allowance);
+    EXPECT_DOUBLE_EQ(r.height, 670);
+    EXPECT_DOUBLE_EQ(r.width, 4500);
+    EXPECT_DOUBLE_EQ(r.left, 10000 - 4500 - 20);
+    EXPECT_DOUBLE_EQ(allowance, 0);
+    // A line wider than the window: it widens to the text plus 1250.
+    r = AddReportLineRect(r, 10000, 1000, 4000, allowance);
+    EXPECT_DOUBLE_EQ(r.width, 5250);
+    EXPECT_DOUBLE_EQ(r.height, 910);
+    // Full height (>= 900): no more growth, the allowance is added once.
+    r = AddReportLineRect(r, 10000, 1000, 100, allowance);
+    EXPECT_DOUBLE_EQ(allowance, 300);
+    EXPECT_DOUBLE_EQ(r.width, 5550);
+    EXPECT_DOUBLE_EQ(r.height, 910);
+    r = AddReportLineRect(r, 10000, 1000, 100, allowance);
+    EXPECT_DOUBLE_EQ(r.width, 5550);
+    EXPECT_DOUBLE_EQ(allowance, 300);
+    // At full height the allowance counts in the width a long line needs.
+    r = AddReportLineRect(r, 10000, 1000, 6000, allowance);
+    EXPECT_DOUBLE_EQ(r.width, 6000 + 300 + 1250);
+    EXPECT_DOUBLE_EQ(r.left, 10000 - 7550 - 20);
+}
