@@ -155,15 +155,13 @@ TEST_F(UnravelTest, CommandRefusesNamesThatAreNotKel) {
          {QString("Not Used"), Caption("NOTES.TXT"), Caption("A") + ".kel"}) {
         prompter.clear();
         program.settings.CurrentFile = current;
-        bool asked = false;
-        EXPECT_FALSE(UnravelCommand(program, [&] {
-            asked = true;
-            return OutputName();
-        }));
-        EXPECT_FALSE(asked);
+        prompter.files = {OutputName()};
+        EXPECT_FALSE(UnravelCommand(program));
+        EXPECT_TRUE(prompter.fileRequests.isEmpty());
         ASSERT_EQ(prompter.boxes.size(), 1) << current.toStdString();
         EXPECT_EQ(prompter.boxes[0].text, "Extension not .KEL, can not unravel");
         EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Exclamation);
+        EXPECT_EQ(prompter.boxes[0].title, kProgramTitle);
     }
 }
 
@@ -187,31 +185,55 @@ TEST_F(UnravelTest, CommandAsksTheStripQuestionAndFollowsTheAnswer) {
         {PromptAnswer::Cancel, false, {}},
     };
     for (const auto& c : cases) {
-        QFile::remove(dir.path() + "/out/FLAT.KEL");
+        QFile::remove(dir.path() + "/out/flat.kel");
         prompter.clear();
         prompter.answers = {c.answer};
-        bool asked = false;
-        EXPECT_EQ(UnravelCommand(program,
-                                 [&] {
-                                     asked = true;
-                                     return OutputName();
-                                 }),
-                  c.writes);
-        ASSERT_GE(prompter.boxes.size(), 1);
+        // The user types the name in lower case; the new file keeps that spelling.
+        prompter.files = {dir.path() + "/out/flat.kel"};
+        EXPECT_EQ(UnravelCommand(program), c.writes);
+        ASSERT_EQ(prompter.boxes.size(), 1);  // no message at the end
         EXPECT_EQ(prompter.boxes[0].text, expectedQuestion);
         EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Question);
         EXPECT_EQ(prompter.boxes[0].buttons, PromptButtons::YesNoCancel);
-        EXPECT_EQ(asked, c.writes);
-        EXPECT_EQ(Output(), c.output);
-        EXPECT_EQ(QFile::exists(dir.path() + "/out/FLAT.KEL"), c.writes);
+        EXPECT_EQ(prompter.fileRequests.size(), c.writes ? 1 : 0);
+        if (c.writes) {
+            EXPECT_EQ(prompter.fileRequests[0].title, "Save unravelled file as");
+        }
+        EXPECT_EQ(test::ReadFileBytes(dir.path() + "/out/flat.kel"), c.output);
+        EXPECT_EQ(QFile::exists(dir.path() + "/out/flat.kel"), c.writes);
     }
 }
 
-TEST_F(UnravelTest, CancelledOutputChoiceWritesNothing) {
+TEST_F(UnravelTest, CancelInTheFileDialogOrTheOverwriteQuestionWritesNothing) {
+    Write("MAIN.KEL", "M1\r\n");
+    ASSERT_TRUE(test::WriteFileBytes(dir.path() + "/out/FLAT.KEL", "old"));
+    program.settings.CurrentFile = Caption("MAIN.KEL");
+
+    prompter.answers = {PromptAnswer::No};
+    EXPECT_FALSE(UnravelCommand(program));  // no file chosen
+    EXPECT_EQ(prompter.boxes.size(), 1);
+
+    prompter.clear();
+    prompter.answers = {PromptAnswer::No, PromptAnswer::Cancel};
+    prompter.files = {OutputName()};
+    EXPECT_FALSE(UnravelCommand(program));
+    ASSERT_EQ(prompter.boxes.size(), 2);
+    EXPECT_EQ(prompter.boxes[1].text, "File " + OutputName() + " already exists. Overwrite?");
+    EXPECT_EQ(Output(), "old");
+
+    prompter.clear();
+    prompter.answers = {PromptAnswer::No, PromptAnswer::Ok};
+    prompter.files = {OutputName()};
+    EXPECT_TRUE(UnravelCommand(program));
+    EXPECT_EQ(Output(), "M1\r\n");
+}
+
+TEST_F(UnravelTest, CommandWaitsWhileACompilationRuns) {
     Write("MAIN.KEL", "M1\r\n");
     program.settings.CurrentFile = Caption("MAIN.KEL");
-    prompter.answers = {PromptAnswer::No};
-    EXPECT_FALSE(UnravelCommand(program, [] { return QString(); }));
+    program.run.BusyState = 1;
+    prompter.files = {OutputName()};
+    EXPECT_FALSE(UnravelCommand(program));
     EXPECT_EQ(prompter.boxes.size(), 1);
-    EXPECT_TRUE(QDir(dir.path() + "/out").isEmpty());
+    EXPECT_TRUE(prompter.fileRequests.isEmpty());
 }

@@ -1,26 +1,17 @@
 #include "core/editor/BackupCommands.h"
 
-#include "core/app/FileResolver.h"
 #include "core/app/HostFolders.h"
 #include "core/compiler/SourceText.h"
 #include "core/editor/BackupNames.h"
-
-#include <QFile>
+#include "core/editor/EditorFileText.h"
+#include "core/editor/SourceFileIO.h"
+#include "core/editor/TextRules.h"
 
 namespace kel {
 
-namespace {
-
-// Untitled windows are captioned "Source code " and their slot number.
-bool IsUntitled(const QString& caption) {
-    return caption.startsWith(QLatin1String("Source code"));
-}
-
-}  // namespace
-
 std::optional<BackupSuggestion> SuggestBackup(Prompter& prompter, const QString& caption,
                                               const QString& text) {
-    if (IsUntitled(caption)) {
+    if (IsUntitledCaption(caption)) {
         prompter.inform(
             PromptIcon::Information,
             QStringLiteral("Name the source file with 'Save As' before using 'Backup'"));
@@ -60,7 +51,7 @@ QString BackupTarget(const QString& folder, const QString& answer) {
 }
 
 std::optional<BackupList> ListBackups(Prompter& prompter, const QString& caption) {
-    if (IsUntitled(caption)) {
+    if (IsUntitledCaption(caption)) {
         prompter.inform(
             PromptIcon::Information,
             QStringLiteral("Name the source file with 'Save As' before using 'Restore'"));
@@ -90,9 +81,9 @@ std::optional<BackupList> ListBackups(Prompter& prompter, const QString& caption
 }
 
 std::optional<QString> ReadBackupText(const QString& folder, const QString& fileName) {
-    QFile file(ResolvePath(BackupTarget(folder, fileName)));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return QString::fromLatin1(file.readAll());
+    QByteArray bytes;
+    if (!ReadWholeFile(BackupTarget(folder, fileName), bytes)) return std::nullopt;
+    return FromSourceBytes(bytes);
 }
 
 }  // namespace kel

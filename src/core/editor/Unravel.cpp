@@ -6,9 +6,11 @@
 #include "core/compiler/IncludeStack.h"
 #include "core/compiler/SourceFile.h"
 #include "core/compiler/SourceText.h"
+#include "core/editor/EditorFileText.h"
+#include "core/editor/FileDialogs.h"
+#include "core/editor/SourceFileIO.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace kel {
 
@@ -25,24 +27,16 @@ QString UnravelQuestion(const QString& name) {
 
 namespace {
 
-QString CantWriteMessage(const QString& name) {
-    return QStringLiteral("Can't write file ") + name +
-           QStringLiteral(", it may be write-protected or not a legal file name.");
-}
-
-// The output goes to a temporary file that replaces the named one when the
-// run ends, so a program unravelled onto one of its own files still reads
-// that file whole.
+// The output is gathered and written in one go at the end (also after a
+// halt, with what came before it): the write is then atomic, and a program
+// unravelled onto one of its own files still reads that file whole.
 class UnravelOutput {
 public:
-    explicit UnravelOutput(const QString& diskPath) : file_(diskPath) {}
-    bool Open() { return file_.open(QIODevice::WriteOnly); }
-    void WriteLine(const QString& line) { file_.write(line.toLatin1() + "\r\n"); }
-    bool Commit() { return file_.commit(); }
-    QString ErrorText() const { return file_.errorString(); }
+    void WriteLine(const QString& line) { bytes_ += ToSourceBytes(line) + "\r\n"; }
+    const QByteArray& Bytes() const { return bytes_; }
 
 private:
-    QSaveFile file_;
+    QByteArray bytes_;
 };
 
 // Writes one line of source that is not an INCLUDE line.
@@ -61,14 +55,14 @@ void CopyLine(UnravelOutput& out, const QString& line, bool strip) {
 }  // namespace
 
 UnravelResult UnravelIncludes(Program& program, const QString& sourceFile,
-                              const QString& outputFile, bool strip) {
+                              const QString& outputFile, bool strip, const QString& chosenPath) {
     Prompter& prompter = program.Prompt();
-    const QString outputPath = ResolveForWrite(outputFile);
-    UnravelOutput out(outputPath);
-    if (outputPath.isEmpty() || !out.Open()) {
-        prompter.inform(PromptIcon::Information, CantWriteMessage(outputFile));
+    // A name that leads nowhere is refused before anything is read.
+    if (ResolveForWrite(chosenPath.isEmpty() ? outputFile : chosenPath).isEmpty()) {
+        ReportWriteFailure(prompter, outputFile, {WriteOutcome::Kind::CannotCreate, {}});
         return UnravelResult::OutputFailed;
     }
+    UnravelOutput out;
 
     RunState& run = program.run;
     IncludeStack& includes = run.Includes;
@@ -122,15 +116,22 @@ UnravelResult UnravelIncludes(Program& program, const QString& sourceFile,
         ++depth;
     }
 
-    if (!out.Commit()) {
-        prompter.inform(PromptIcon::Exclamation, out.ErrorText());
+    const WriteOutcome written = WriteSourceBytes(outputFile, out.Bytes(), chosenPath);
+    if (!written.ok()) {
+        ReportWriteFailure(prompter, outputFile, written);
         return UnravelResult::OutputFailed;
     }
     return result;
 }
 
-bool UnravelCommand(Program& program, const UnravelOutputChooser& chooseOutput) {
+bool UnravelCommand(Program& program) {
     Prompter& prompter = program.Prompt();
+    // Unravel moves the top-level folder and the current folder, which a
+    // compilation or a database build that is running still needs.
+    if (program.run.BusyState != 0) {
+        prompter.inform(PromptIcon::Exclamation, kUnravelBusyMessage);
+        return false;
+    }
     const QString currentFile = program.settings.CurrentFile;
     if (!currentFile.endsWith(QLatin1String(".KEL"))) {
         prompter.inform(PromptIcon::Exclamation, kUnravelExtensionMessage);
@@ -141,9 +142,10 @@ bool UnravelCommand(Program& program, const UnravelOutputChooser& chooseOutput) 
                      UnravelQuestion(currentFile));
     if (answer == PromptAnswer::Cancel) return false;
     const bool strip = answer == PromptAnswer::Yes;
-    const QString output = chooseOutput();
-    if (output.isEmpty()) return false;
-    UnravelIncludes(program, currentFile, output, strip);
+    const SaveAsChoice output = SaveAsDialogChoice(program, QStringLiteral("unravelled file"));
+    if (output.name.isEmpty()) return false;
+    if (ConfirmOverwrite(program, output.name) == 2) return false;
+    UnravelIncludes(program, currentFile, output.name, strip, output.chosenPath);
     return true;
 }
 

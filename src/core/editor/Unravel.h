@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace kel {
 
 class Program;
@@ -16,6 +14,8 @@ class Program;
 
 inline const QString kUnravelExtensionMessage =
     QStringLiteral("Extension not .KEL, can not unravel");
+inline const QString kUnravelBusyMessage =
+    QStringLiteral("Wait until the compilation or database build is complete before unravelling");
 
 // The strip question for the file `name`.
 QString UnravelQuestion(const QString& name);
@@ -28,19 +28,18 @@ enum class UnravelResult {
 };
 
 // The run itself (no questions): writes the unravelled form of `sourceFile`
-// to `outputFile`. Messages (a missing file, an output that cannot be
+// to `outputFile` (a new file is created as spelled in `chosenPath` when
+// given). Messages (a missing file, an output that cannot be
 // written) go through the program's prompter. Uses and leaves the shared
 // include state and the top-level folder, which also becomes the process's
 // current folder.
 UnravelResult UnravelIncludes(Program& program, const QString& sourceFile,
-                              const QString& outputFile, bool strip);
+                              const QString& outputFile, bool strip,
+                              const QString& chosenPath = {});
 
-// Chooses the output file; returns its name, or empty when the user
-// cancelled (the file dialog or the overwrite question).
-using UnravelOutputChooser = std::function<QString()>;
-
-// The editor command on CurrentFile: extension check, strip question, output
-// name, then the run. Returns false when it stopped before writing anything.
-bool UnravelCommand(Program& program, const UnravelOutputChooser& chooseOutput);
+// The editor command on CurrentFile: extension check, strip question, the
+// output name through the Save As dialog and the overwrite question, then the
+// run. Returns false when it stopped before writing anything.
+bool UnravelCommand(Program& program);
 
 }  // namespace kel
