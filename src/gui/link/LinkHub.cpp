@@ -1,0 +1,94 @@
+#include "gui/link/LinkHub.h"
+
+#include "core/link/SerialChannel.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace kel::gui {
+
+LinkHub::LinkHub(Program& program, QMdiArea* mdiArea, QObject* parent)
+    : QObject(parent),
+      program_(program),
+      mdi_(mdiArea),
+      connection_(program),
+      link_(program, &connection_, &screen_) {
+    link_.beep = [] { QApplication::beep(); };
+    link_.busyPointer = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    link_.ensureConnection = [this] { EnsureTerminal(); };
+
+    screen_.yield = [this] { program_.Yield(); };
+    screen_.bell = [this] { link_.BeepUnlessQuiet(); };
+    screen_.onSerialErrorShown = [this](bool shown) {
+        if (terminal_) terminal_->ShowSerialErrorLabel(shown);
+    };
+
+    connection_.clearScreen = [this] { screen_.ClearScreen(); };
+    connection_.pause = [this](double seconds) { link_.Pause(seconds); };
+    connection_.remoteTitle = [this](const QString& title) {
+        if (remoteTitle) remoteTitle(title);
+    };
+    connection_.onCheckedPortChanged = [this](int port) { Q_EMIT checkedPortChanged(port); };
+    connection_.serial().onLineEvent = [this](int event) {
+        if (ShowsSerialError(event)) screen_.ShowSerialError();
+    };
+}
+
+LinkHub::~LinkHub() {
+    // The terminal window refers to the objects held here: it goes first.
+    if (terminal_) {
+        disconnect(terminal_, nullptr, this, nullptr);
+        if (subWindow_)
+            delete subWindow_;
+        else
+            delete terminal_;
+    }
+    screen_.SetSurface(nullptr);
+    connection_.CloseChannel();
+}
+
+TerminalWindow* LinkHub::EnsureTerminal() {
+    if (terminal_ || creating_) return terminal_;
+    creating_ = true;
+    auto* window = new TerminalWindow(program_, link_, connection_, screen_, &keyHooks_);
+    terminal_ = window;
+    if (mdi_) {
+        subWindow_ = mdi_->addSubWindow(window);
+        subWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        subWindow_->resize(660, 440);
+        subWindow_->show();
+    } else {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    }
+    connect(window, &QObject::destroyed, this, &LinkHub::OnTerminalDestroyed);
+    connection_.OpenForTerminal();
+    creating_ = false;
+    Q_EMIT terminalCreated(window);
+    return terminal_;
+}
+
+void LinkHub::OnTerminalDestroyed() {
+    // The channel lives as long as the terminal window.
+    connection_.CloseChannel();
+}
+
+void LinkHub::FocusTerminal() {
+    TerminalWindow* window = EnsureTerminal();
+    if (!window) return;
+    if (mdi_ && subWindow_) mdi_->setActiveSubWindow(subWindow_);
+    window->setFocus();
+}
+
+void LinkHub::SelectPort(int n) {
+    EnsureTerminal();
+    connection_.SelectPort(n);
+}
+
+}  // namespace kel::gui

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/link/Connection.h"
+#include "core/link/Link.h"
+#include "core/link/TerminalScreen.h"
+#include "gui/link/TerminalWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace kel::gui {
+
+// Owns the board connection, the terminal screen and the link primitives for
+// the main window's lifetime, and the terminal window while it is open. The
+// first use of the connection creates the terminal window, which opens the
+// channel; closing the window closes the channel, and the next use creates
+// both again.
+class LinkHub : public QObject {
+    Q_OBJECT
+public:
+    LinkHub(Program& program, QMdiArea* mdiArea, QObject* parent = nullptr);
+    ~LinkHub() override;
+
+    Link& link() { return link_; }
+    Connection& connection() { return connection_; }
+    TerminalScreen& screen() { return screen_; }
+    // Hooks the terminal's keys reach (editor focus, help).
+    TerminalKeyHooks& keyHooks() { return keyHooks_; }
+
+    // The terminal window, created (and the channel opened) when missing.
+    TerminalWindow* EnsureTerminal();
+    // The terminal window if it is open, else null.
+    TerminalWindow* Terminal() const { return terminal_; }
+    // Gives the terminal window the focus, creating it when missing.
+    void FocusTerminal();
+
+    // Switches to port n (0 remote) as the port menu and the dialogs do.
+    void SelectPort(int n);
+
+    // Where the remote dialog shows the connection progress; unset, the
+    // titles go nowhere.
+    std::function<void(const QString& title)> remoteTitle;
+
+Q_SIGNALS:
+    // Port menu item `port` is now the only one checked (-1: none).
+    void checkedPortChanged(int port);
+    // A new terminal window exists.
+    void terminalCreated(kel::gui::TerminalWindow* window);
+
+private:
+    void OnTerminalDestroyed();
+
+    Program& program_;
+    QMdiArea* mdi_;
+    Connection connection_;
+    TerminalScreen screen_;
+    Link link_;
+    TerminalKeyHooks keyHooks_;
+    QPointer<TerminalWindow> terminal_;
+    QPointer<QMdiSubWindow> subWindow_;
+    bool creating_ = false;
+};
+
+}  // namespace kel::gui
