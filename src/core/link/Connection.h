@@ -23,6 +23,7 @@ public:
 
     SerialChannel& serial() { return serial_; }
     TcpChannel& tcp() { return tcp_; }
+    const TcpChannel& tcp() const { return tcp_; }
 
     // --- hooks (all optional) ---
     // The port menu: item `port` is now the only one checked (-1: none).

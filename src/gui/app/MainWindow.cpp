@@ -1,5 +1,7 @@
 #include "gui/app/MainWindow.h"
 
+#include "gui/link/LinkHub.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -24,10 +26,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
     createSubsystems();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The link refers to the program state, which goes before the children.
+    delete linkHub_;
+}
 
 void MainWindow::createSubsystems() {
     // Each subsystem that lives as long as the main window is created here.
+    linkHub_ = new LinkHub(program_, mdi_, this);
+    setRemoteConnectionState(linkHub_);
 }
 
 bool MainWindow::startup(const QString& commandLine, const HostEnvironment& host) {

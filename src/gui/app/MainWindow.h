@@ -16,6 +16,8 @@ class QMenu;
 
 namespace kel::gui {
 
+class LinkHub;
+
 // frmMDI: the multiple-document main window that holds the editors, the
 // terminal and the report window.
 //
@@ -44,6 +46,8 @@ public:
 
     QMdiArea* mdiArea() const { return mdi_; }
     Program& program() { return program_; }
+    // The board connection, link primitives and terminal window.
+    LinkHub* linkHub() const { return linkHub_; }
 
     // Recomputes the title from the board type and the connection.
     void MainTitle() override;
@@ -81,6 +85,7 @@ private:
     Program program_;
     MessageBoxPrompter prompter_;
     QMdiArea* mdi_ = nullptr;
+    LinkHub* linkHub_ = nullptr;
     const RemoteConnectionState* remoteState_ = nullptr;
     QList<CloseGuard> closeGuards_;
     bool started_ = false;

@@ -3,6 +3,7 @@
 // does nothing.
 #include "core/link/Link.h"
 #include "gui/app/MainWindow.h"
+#include "gui/link/LinkHub.h"
 
 #include <QAction>
 
@@ -27,7 +28,10 @@ void MainWindow::PlaceReportWindow() {}
 
 void MainWindow::ShowComputerDialog() {}
 
-void MainWindow::InitialiseBoardAndFocusTerminal() {}
+void MainWindow::InitialiseBoardAndFocusTerminal() {
+    linkHub_->link().InitialiseBoard();
+    linkHub_->FocusTerminal();
+}
 
 void MainWindow::ShowReflashCommand(bool visible) {
     if (QAction* reflash = menuAction(QStringLiteral("mnuPReflash"))) reflash->setVisible(visible);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/MainTitle.h"
 #include "core/link/Connection.h"
 #include "core/link/Link.h"
 #include "core/link/TerminalScreen.h"
@@ -20,7 +21,7 @@ namespace kel::gui {
 // first use of the connection creates the terminal window, which opens the
 // channel; closing the window closes the channel, and the next use creates
 // both again.
-class LinkHub : public QObject {
+class LinkHub : public QObject, public RemoteConnectionState {
     Q_OBJECT
 public:
     LinkHub(Program& program, QMdiArea* mdiArea, QObject* parent = nullptr);
@@ -38,6 +39,9 @@ public:
     TerminalWindow* Terminal() const { return terminal_; }
     // Gives the terminal window the focus, creating it when missing.
     void FocusTerminal();
+
+    // The TCP client is connected (for the main title).
+    bool IsRemoteConnected() const override { return connection_.tcp().IsConnected(); }
 
     // Switches to port n (0 remote) as the port menu and the dialogs do.
     void SelectPort(int n);
