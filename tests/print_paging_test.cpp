@@ -125,11 +125,13 @@ TEST(PrintSourceListing, FormFeedStartsAPageWithoutHeadingAndRestartsNumbering) 
 
 TEST(PrintSourceListing, ReadsTheFileOnDisk) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("MAIN.KEL");
-    ASSERT_TRUE(test::WriteFileBytes(path, "\\ main\r\n: SQ DUP * ;\r\n\r\n: CUBE DUP SQ * ;\r\n"));
+    // Captions name files in upper case; the file on disk is found anyway.
+    ASSERT_TRUE(test::WriteFileBytes(dir.filePath("main.kel"),
+                                     "\\ main\r\n: SQ DUP * ;\r\n\r\n: CUBE DUP SQ * ;"));
+    const QString name = dir.path().toUpper() + "/MAIN.KEL";
     PrintPaging paging;
     int yields = 0;
-    ASSERT_TRUE(PrintSourceListing(paging, 60, path, "MAIN.KEL", kStamp, [&] { ++yields; }));
+    ASSERT_TRUE(PrintSourceListing(paging, 60, name, "MAIN.KEL", kStamp, [&] { ++yields; }));
     ASSERT_EQ(paging.document.pages.size(), 1);
     EXPECT_EQ(Texts(paging.document.pages[0]).mid(3),
               (QStringList{"", "\\ main", ": SQ DUP * ;", "", ": CUBE DUP SQ * ;"}));

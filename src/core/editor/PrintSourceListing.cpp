@@ -1,6 +1,8 @@
 #include "core/editor/PrintSourceListing.h"
 
-#include <QFile>
+#include "core/editor/EditorFileText.h"
+#include "core/editor/SourceFileIO.h"
+#include "core/editor/TextRules.h"
 
 namespace kel {
 
@@ -16,18 +18,13 @@ QString FirstPageHeading(const QString& shortName, const QString& dateTimeText, 
         QStringLiteral("Page ") + QString::number(pageNumber));
 }
 
-bool ReadPrintFileLines(const QString& path, QStringList& lines) {
+bool ReadPrintFileLines(const QString& name, QStringList& lines) {
     lines.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) return true;
-    QList<QByteArray> parts = bytes.split('\n');
-    if (bytes.endsWith('\n')) parts.removeLast();
-    for (QByteArray& part : parts) {
-        if (part.endsWith('\r')) part.chop(1);
-        lines.append(QString::fromLatin1(part));
-    }
+    QByteArray bytes;
+    if (!ReadWholeFile(name, bytes)) return false;
+    // The same line rules as loading the file into an editor window.
+    lines = ReadSourceText(bytes, false).text.split(kLineBreak);
+    lines.removeLast();  // every line is followed by a line break
     return true;
 }
 
@@ -55,12 +52,12 @@ void PrintSourceLines(PrintPaging& paging, const QStringList& lines, const QStri
     RunYield(yield);
 }
 
-bool PrintSourceListing(PrintPaging& paging, int linesPerPage, const QString& path,
+bool PrintSourceListing(PrintPaging& paging, int linesPerPage, const QString& fileName,
                         const QString& shortName, const QString& dateTimeText,
                         const YieldHook& yield) {
     paging.PreparePrinter(linesPerPage);
     QStringList lines;
-    if (!ReadPrintFileLines(path, lines)) return false;
+    if (!ReadPrintFileLines(fileName, lines)) return false;
     PrintSourceLines(paging, lines, shortName, dateTimeText, yield);
     return true;
 }

@@ -17,18 +17,18 @@ bool IsDefinitionStart(const QString& line);
 // "Page " and the page number.
 QString FirstPageHeading(const QString& shortName, const QString& dateTimeText, int pageNumber);
 
-// The lines of a text file on disk (8-bit text, CR LF or LF line ends; the
-// line break after the last line does not make another line). Returns false
-// when the file cannot be opened.
-bool ReadPrintFileLines(const QString& path, QStringList& lines);
+// The lines of the text file a name means on disk (found case-insensitively),
+// read by the same rules as loading it into an editor window. Returns false
+// when the file cannot be read.
+bool ReadPrintFileLines(const QString& name, QStringList& lines);
 
-// Prints a source listing: prepares the job, then the heading and the file's
+// Prints the listing of the file fileName names: prepares the job, then the heading and the file's
 // lines (the file as it is on disk) cut into blocks that start at definitions,
 // each block printed with PrintBlock and the yield hook run between blocks.
 // shortName is the file name as the heading shows it. When the file cannot be
 // opened the job holds only the empty line of PreparePrinter and false is
 // returned.
-bool PrintSourceListing(PrintPaging& paging, int linesPerPage, const QString& path,
+bool PrintSourceListing(PrintPaging& paging, int linesPerPage, const QString& fileName,
                         const QString& shortName, const QString& dateTimeText,
                         const YieldHook& yield = {});
 

@@ -1,0 +1,51 @@
+#include "gui/editor/PrintService.h"
+
+#include <QCoreApplication>
+#include <QPrintDialog>
+#include <QWidget>
+
+namespace kel::gui {
+
+namespace {
+
+bool SystemPrintDialog(QPrinter& printer, QWidget* parent, PrintService::DialogKind kind) {
+    QPrintDialog dialog(&printer, parent);
+    // Copies and page ranges are not used by the print commands, and a
+    // listing is always the whole file.
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (kind == PrintService::DialogKind::Setup) dialog.setWindowTitle(QObject::tr("Print setup"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+PrintService::PrintService(QObject* parent)
+    : QObject(parent),
+      dialog(SystemPrintDialog),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    setObjectName(QStringLiteral("PrintService"));
+}
+
+PrintService::~PrintService() = default;
+
+PrintService& PrintService::For(QWidget* widget) {
+    // Without a window the application holds the service.
+    QObject* owner = widget ? static_cast<QObject*>(widget->window())
+                            : static_cast<QObject*>(QCoreApplication::instance());
+    if (auto* service = owner->findChild<PrintService*>(QStringLiteral("PrintService"),
+                                                        Qt::FindDirectChildrenOnly))
+        return *service;
+    return *new PrintService(owner);
+}
+
+bool PrintService::ChoosePrinter(QWidget* parent) {
+    return dialog && dialog(*printer_, parent, DialogKind::Print);
+}
+
+void PrintService::PrintSetup(QWidget* parent) {
+    if (dialog) dialog(*printer_, parent, DialogKind::Setup);
+}
+
+}  // namespace kel::gui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPrinter>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace kel::gui {
+
+// The printer every print command of the program uses, so that the choices
+// of "Print setup" hold for the prints that follow. One per main window,
+// created on first use.
+class PrintService : public QObject {
+    Q_OBJECT
+public:
+    enum class DialogKind { Print, Setup };
+    // Shows the printer dialog on the printer; true when the user accepted.
+    using PrintDialog = std::function<bool(QPrinter&, QWidget* parent, DialogKind kind)>;
+
+    explicit PrintService(QObject* parent = nullptr);
+    ~PrintService() override;
+
+    // The service of the top-level window holding widget.
+    static PrintService& For(QWidget* widget);
+
+    QPrinter& Printer() { return *printer_; }
+
+    // The printer dialog; the system dialog unless replaced (tests replace it).
+    PrintDialog dialog;
+
+    // "&Print"'s dialog (no "selection" choice); false when cancelled.
+    bool ChoosePrinter(QWidget* parent);
+    // "Print setup": the printer dialog, nothing printed.
+    void PrintSetup(QWidget* parent);
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+};
+
+}  // namespace kel::gui
