@@ -1,0 +1,138 @@
+#include "sim/Board.h"
+
+#include <algorithm>
+
+namespace kel::sim {
+
+namespace {
+constexpr std::uint8_t kStopByte = 3;
+constexpr std::size_t kLineLimit = 255;
+}  // namespace
+
+Board::Board(BoardType type, Faults faults) : forth_(type), faults_(faults) {}
+
+std::string Board::Feed(std::string_view bytes, std::uint64_t budget) {
+    auto& queue = forth_.Keys();
+    for (char c : bytes) queue.push_back(static_cast<std::uint8_t>(c));
+    process(budget);
+    return takeSent();
+}
+
+std::string Board::Continue(std::uint64_t budget) {
+    process(budget);
+    return takeSent();
+}
+
+void Board::process(std::uint64_t budget) {
+    auto& queue = forth_.Keys();
+    for (;;) {
+        if (forth_.LineActive()) {
+            // A running program that has not started reading the link is
+            // stopped by the stop byte; one that reads it, or waits in KEY,
+            // gets every byte as data.
+            if (busy_ && !forth_.LineReadKeys()) {
+                const auto stop = std::find(queue.begin(), queue.end(), kStopByte);
+                if (stop != queue.end()) {
+                    queue.erase(queue.begin(), stop + 1);
+                    forth_.Interrupt();
+                    send(forth_.TakeOutput());
+                    line_.clear();
+                    abandoned_ = true;
+                    continue;
+                }
+            }
+            runLine(budget);
+            if (forth_.LineActive()) return;
+            continue;
+        }
+        busy_ = false;
+        if (queue.empty()) return;
+        const std::uint8_t c = queue.front();
+        queue.pop_front();
+        takeLineByte(c);
+    }
+}
+
+void Board::takeLineByte(std::uint8_t c) {
+    switch (c) {
+        case '\r':
+            if (abandoned_) {
+                abandoned_ = false;
+                endLine(false);
+            } else {
+                send(" ");
+                startLine();
+            }
+            return;
+        case kStopByte:
+            // Abandons the line being typed and any definition left open.
+            abandoned_ = true;
+            line_.clear();
+            forth_.Interrupt();
+            forth_.TakeOutput();
+            return;
+        case 8:
+        case 127:
+            if (!line_.empty() && !abandoned_) {
+                line_.pop_back();
+                send("\b \b");
+            }
+            return;
+        default:
+            break;
+    }
+    if (c < ' ') return;  // other control characters are neither echoed nor kept
+    if (abandoned_) {
+        send(std::string(1, static_cast<char>(c)));
+        return;
+    }
+    if (line_.size() >= kLineLimit) return;
+    line_.push_back(static_cast<char>(c));
+    send(std::string(1, static_cast<char>(c)));
+}
+
+void Board::startLine() {
+    forth_.BeginLine(line_);
+    line_.clear();
+}
+
+void Board::runLine(std::uint64_t budget) {
+    const LineResult result = forth_.Run(budget);
+    send(forth_.TakeOutput());
+    switch (result) {
+        case LineResult::Finished:
+            endLine(!forth_.Compiling());
+            break;
+        case LineResult::Failed:
+            endLine(false);
+            break;
+        case LineResult::WaitingForKey:
+            busy_ = false;  // goes on when the next byte arrives
+            break;
+        case LineResult::Busy:
+            busy_ = true;
+            break;
+    }
+}
+
+void Board::endLine(bool ok) {
+    send(ok ? " ok\r\n" : "\r\n");
+    ++linesAnswered_;
+    busy_ = false;
+}
+
+void Board::send(std::string_view text) {
+    if (faults_.silent) return;
+    for (char c : text) {
+        if (faults_.crOnly && c == '\n') continue;
+        sent_.push_back(c);
+    }
+}
+
+std::string Board::takeSent() {
+    std::string out;
+    out.swap(sent_);
+    return out;
+}
+
+}  // namespace kel::sim

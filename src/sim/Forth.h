@@ -1,0 +1,177 @@
+#pragma once
+
+#include "sim/BoardType.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <stdexcept>
+
+namespace kel::sim {
+
+// Thrown by a word to abandon the line with an error reason.
+struct ForthError {
+    std::string reason;
+};
+
+// Thrown by ABORT, QUIT and COLD: the rest of the line is dropped without an error.
+struct LineAbandoned {};
+
+// What happened to the line being interpreted after a call of Forth::Run.
+enum class LineResult {
+    Finished,       // interpreted to its end (or ended on purpose by ABORT, QUIT, COLD)
+    Failed,         // an error was reported; the output holds "WORD ?  - reason"
+    WaitingForKey,  // a word waits in KEY for the next received byte
+    Busy,           // the step budget ran out; call Run again to go on
+};
+
+// A small 16-bit Forth with its whole state in a 64 KiB memory image: the
+// dictionary is a chain of headers (name field: a count byte and the
+// characters, link field to the previous name field, code field) and colon
+// definitions are threaded code in that image, so HERE, ' and the stores of
+// a forget line act on real structures. Cells are big-endian.
+class Forth {
+public:
+    explicit Forth(BoardType type);
+
+    BoardType Type() const { return type_; }
+
+    // Restarts: memory cleared, kernel dictionary rebuilt, stacks emptied.
+    void Cold();
+
+    // Starts interpreting one received line (its text without the CR).
+    void BeginLine(std::string_view line);
+    // Goes on with the current line for at most `budget` inner-interpreter steps.
+    LineResult Run(std::uint64_t budget);
+    bool LineActive() const { return lineActive_; }
+    // True once the running line has taken a byte with KEY: from then on
+    // every received byte is data for it.
+    bool LineReadKeys() const { return lineReadKeys_; }
+    // The stop request: abandons whatever runs, leaves compiling, empties the stacks.
+    void Interrupt();
+
+    // Bytes received while a line runs, taken by KEY in order.
+    std::deque<std::uint8_t>& Keys() { return keys_; }
+
+    std::string TakeOutput();
+    bool Compiling() const;
+
+    // Inspection for tests and the board.
+    std::uint16_t Here() const;
+    std::uint16_t Cell(std::uint16_t address) const;
+    std::uint8_t Byte(std::uint16_t address) const { return memory_[address]; }
+    std::vector<std::int16_t> Stack() const;
+    std::uint16_t StepCountSinceCold() const { return static_cast<std::uint16_t>(steps_); }
+
+private:
+    using Action = void (*)(Forth&);
+    struct Primitive {
+        const char* name;
+        Action action;
+        bool immediate;
+    };
+    enum class Suspension { None, Key, Busy };
+
+    // Memory.
+    std::uint16_t cell(std::uint16_t a) const;
+    void setCell(std::uint16_t a, std::uint16_t v);
+    std::uint16_t var(std::uint16_t a) const { return cell(a); }
+    std::uint16_t here() const;
+    void comma(std::uint16_t v);
+    void commaByte(std::uint8_t v);
+    void allot(int n);
+
+    // Stacks.
+    void push(std::uint16_t v);
+    std::uint16_t pop();
+    std::int16_t popSigned() { return static_cast<std::int16_t>(pop()); }
+    std::uint16_t& top();
+    void need(std::size_t n) const;
+    void pushDouble(std::uint32_t d);
+    std::uint32_t popDouble();
+    void rpush(std::uint16_t v);
+    std::uint16_t rpop();
+    std::uint16_t& rtop(std::size_t fromTop = 0);
+
+    // Dictionary.
+    void installKernel();
+    void definePrimitive(const Primitive& p, std::uint16_t token);
+    std::uint16_t createHeader(std::string_view name, std::uint16_t code);
+    std::optional<std::uint16_t> findName(std::string_view name, bool* immediate) const;
+    std::uint16_t nameToCodeField(std::uint16_t nfa) const;
+    std::uint16_t lastCodeField() const;
+    std::uint16_t tokenOf(const char* name) const;
+    std::uint16_t xtOf(const char* name) const;
+    void compileXt(std::uint16_t xt) { comma(xt); }
+    void compileNamed(const char* name) { comma(xtOf(name)); }
+    void compileLiteral(std::uint16_t v);
+    void compileString(std::string_view text);
+    std::string_view parseNameOrFail();
+
+    // Execution.
+    void execute(std::uint16_t xt);
+    void innerLoop(bool suspendable);
+    void runTop(std::uint16_t xt);
+    void runNested(std::uint16_t xt);
+    void runFromInterpreter(std::uint16_t xt);
+    bool resumeTop();
+
+    // Outer interpreter.
+    std::string_view parse(char delimiter);
+    std::string_view parseName();
+    bool interpretNextToken();
+    void interpretToken(std::string_view token);
+    bool skipConditional(std::string_view token);
+    void evaluate(std::uint16_t address, std::uint16_t length);
+    void failLine(const std::string& reason);
+    void resetAfterAbandon();
+
+    // Numbers.
+    struct Number {
+        std::uint32_t value;
+        bool isDouble;
+    };
+    std::optional<Number> parseNumber(std::string_view text) const;
+    std::string formatNumber(std::uint32_t magnitude, bool negative) const;
+    void printSigned(std::int32_t n);
+    void printUnsigned(std::uint32_t n);
+    void emit(std::uint8_t c) { output_.push_back(static_cast<char>(c & 0x7F)); }
+    void type(std::string_view text);
+    void typeMemory(std::uint16_t address, std::uint16_t length);
+    std::string stringAt(std::uint16_t address, std::uint16_t length) const;
+
+    void installPrimitives();
+    void installControlWords();
+    void compileKernelSource();
+
+    BoardType type_;
+    std::array<std::uint8_t, 65536> memory_{};
+    std::vector<std::uint16_t> stack_;
+    std::vector<std::uint16_t> returnStack_;
+    std::vector<Primitive> primitives_;
+    std::deque<std::uint8_t> keys_;
+    std::string output_;
+
+    std::uint16_t ip_ = 0;
+    std::uint16_t w_ = 0;
+    std::uint64_t steps_ = 0;
+    std::uint64_t budgetEnd_ = 0;
+    Suspension suspended_ = Suspension::None;
+    std::uint16_t pendingXt_ = 0;
+    int nestedDepth_ = 0;
+    bool topRunning_ = false;
+    bool lineActive_ = false;
+    bool lineReadKeys_ = false;
+    int skipDepth_ = 0;           // >0 while [IF] or [ELSE] skips words, across lines
+    std::size_t colonDepth_ = 0;  // stack depth when the open colon definition began
+    bool defining_ = false;       // a colon definition is open
+    int stringBufferIndex_ = 0;
+    std::string currentWord_;
+};
+
+}  // namespace kel::sim

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+// Where the simulated Forth keeps its own things in the 64 KiB image. The low
+// system area and the kernel dictionary stay clear of the addresses the host
+// program itself writes (the KEL7731 initialisation stores at 081E and 0820
+// hex and blanks A000 to B3FF; the upload sequence of the KEL4810 stores at
+// FD14 hex), and of the user dictionaries at 8000 and 8800 hex.
+namespace kel::sim::layout {
+
+constexpr std::uint16_t kTokenLimit = 0x0400;  // code field values below are primitives
+
+constexpr std::uint16_t kBase = 0x0900;
+constexpr std::uint16_t kState = 0x0902;
+constexpr std::uint16_t kToIn = 0x0904;
+constexpr std::uint16_t kDp = 0x0906;
+constexpr std::uint16_t kContext = 0x0908;
+constexpr std::uint16_t kCurrent = 0x090A;
+constexpr std::uint16_t kForthHead = 0x090C;  // newest name field of the FORTH vocabulary
+constexpr std::uint16_t kHld = 0x090E;
+constexpr std::uint16_t kSourceAddress = 0x0910;
+constexpr std::uint16_t kSourceLength = 0x0912;
+constexpr std::uint16_t kLast = 0x0914;  // name field of the word being defined
+constexpr std::uint16_t kSpan = 0x0916;
+constexpr std::uint16_t kDpl = 0x0918;
+constexpr std::uint16_t kSourceId = 0x091A;
+constexpr std::uint16_t kDate = 0x091C;       // ddmm.yy as a double, set by NOW
+constexpr std::uint16_t kTime = 0x0920;       // hhmm.ss as a double, set by HRS
+constexpr std::uint16_t kClockDate = 0x0924;  // written to the clock by W!
+constexpr std::uint16_t kClockTime = 0x0928;
+
+constexpr std::uint16_t kTib = 0x0A00;
+constexpr std::uint16_t kTibSize = 0x0100;
+constexpr std::uint16_t kWordBuffer = 0x0B00;
+constexpr std::uint16_t kHoldStart = 0x0C00;
+constexpr std::uint16_t kPad = 0x0D00;            // the hold area ends where PAD begins
+constexpr std::uint16_t kStringBuffers = 0x0E00;  // two buffers of 256 bytes for S" at the prompt
+constexpr std::uint16_t kKernelStart = 0x1000;
+constexpr std::uint16_t kKernelEnd = 0x4000;
+
+constexpr unsigned kImmediateFlag = 0x80;
+constexpr unsigned kSmudgeFlag = 0x40;
+constexpr unsigned kLengthMask = 0x1F;
+
+constexpr std::size_t kStackCells = 256;
+constexpr std::size_t kReturnStackCells = 256;
+
+}  // namespace kel::sim::layout
