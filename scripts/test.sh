@@ -9,11 +9,11 @@ bash scripts/setup-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-bash scripts/build.sh build
-ctest --test-dir build -j "$jobs" --output-on-failure
+bash scripts/build.sh build -DKELPC_BUILD_TESTS=ON
+ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error
 
-bash scripts/build.sh build-asan -DKELPC_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+bash scripts/build.sh build-asan -DKELPC_BUILD_TESTS=ON -DKELPC_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan -j "$jobs" --output-on-failure
+ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error
