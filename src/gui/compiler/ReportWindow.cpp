@@ -1,0 +1,200 @@
+#include "gui/compiler/ReportWindow.h"
+
+#include "core/app/Program.h"
+#include "core/compiler/CompileReport.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace kel::gui {
+
+namespace {
+
+QColor ColourOf(const ColourTriple& triple) {
+    return QColor(IntegerValue(triple.red) & 0xff, IntegerValue(triple.green) & 0xff,
+                  IntegerValue(triple.blue) & 0xff);
+}
+
+ColourTriple TripleOf(const QColor& colour) {
+    return {QString::number(colour.red()), QString::number(colour.green()),
+            QString::number(colour.blue())};
+}
+
+}  // namespace
+
+ReportWindow::ReportWindow(Program& program, CompileReport& report, QMdiArea* mdiArea)
+    : program_(program), report_(report), mdi_(mdiArea) {
+    setObjectName(QStringLiteral("frmStatus"));
+    setWindowTitle(QStringLiteral("Compilation report"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar_ = new QMenuBar(body);
+    layout->addWidget(menuBar_);
+    list_ = new QListWidget(body);
+    list_->setObjectName(QStringLiteral("List1"));
+    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list_->installEventFilter(this);
+    layout->addWidget(list_);
+    setWidget(body);
+    BuildMenus();
+
+    chooseColour = [this](const QString& title, const QColor& initial) {
+        return QColorDialog::getColor(initial, this, title);
+    };
+
+    for (const QString& line : report_.Lines()) list_->addItem(line);
+    connect(&report_, &CompileReport::lineAdded, this, &ReportWindow::AddReportLine);
+    connect(&report_, &CompileReport::reportReset, this, &ReportWindow::ResetReport);
+
+    if (mdi_) mdi_->addSubWindow(this);
+    ApplyColours();
+}
+
+void ReportWindow::BuildMenus() {
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    };
+    auto addItems = [this](QMenu* menu, std::initializer_list<Item> items) {
+        for (const Item& item : items) {
+            QAction* action = menu->addAction(QString::fromLatin1(item.caption));
+            action->setObjectName(QString::fromLatin1(item.name));
+            if (item.shortcut) {
+                action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+                action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            }
+            action->setEnabled(false);
+            actions_.insert(action->objectName(), action);
+        }
+    };
+    QMenu* print = menuBar_->addMenu(QStringLiteral("&Print"));
+    addItems(print, {{"mnuPPrint", "&Print compilation report", "Ctrl+P"},
+                     {"mnuPShell", "&DOS window", "Ctrl+D"},
+                     {"mnuPExit", "E&xit", "Ctrl+X"}});
+    QMenu* options = menuBar_->addMenu(QStringLiteral("&Options"));
+    QMenu* colours = options->addMenu(QStringLiteral("Report &Colors"));
+    addItems(colours,
+             {{"staOCBackground", "&Background", nullptr}, {"staOCText", "&Text", nullptr}});
+    QMenu* window = menuBar_->addMenu(QStringLiteral("&Window"));
+    addItems(window, {{"mnuWCascade", "&Cascade source", "Ctrl+Y"},
+                      {"mnuWArrangeIcons", "&Arrange icons", nullptr}});
+    for (QAction* action : actions_) addAction(action);
+
+    SetCommand(QStringLiteral("staOCBackground"), [this] { ChooseReportColour(true); });
+    SetCommand(QStringLiteral("staOCText"), [this] { ChooseReportColour(false); });
+    SetCommand(QStringLiteral("mnuPExit"), [this] {
+        if (QWidget* top = mdi_ ? mdi_->window() : nullptr) top->close();
+    });
+}
+
+void ReportWindow::SetCommand(const QString& objectName, std::function<void()> command) {
+    QAction* item = action(objectName);
+    if (!item) return;
+    item->disconnect(this);
+    connect(item, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    item->setEnabled(true);
+}
+
+double ReportWindow::TwipsToPixelsX(double twips) const {
+    return twips * logicalDpiX() / 1440.0;
+}
+double ReportWindow::TwipsToPixelsY(double twips) const {
+    return twips * logicalDpiY() / 1440.0;
+}
+double ReportWindow::PixelsToTwipsX(double pixels) const {
+    return pixels * 1440.0 / logicalDpiX();
+}
+double ReportWindow::PixelsToTwipsY(double pixels) const {
+    return pixels * 1440.0 / logicalDpiY();
+}
+
+ReportRect ReportWindow::CurrentRectTwips() const {
+    const QRect g = geometry();
+    return {PixelsToTwipsX(g.x()), PixelsToTwipsY(g.y()), PixelsToTwipsX(g.width()),
+            PixelsToTwipsY(g.height())};
+}
+
+void ReportWindow::MoveToTwips(const ReportRect& rect) {
+    if (isMaximized() || isMinimized()) showNormal();
+    setGeometry(qRound(TwipsToPixelsX(rect.left)), qRound(TwipsToPixelsY(rect.top)),
+                qRound(TwipsToPixelsX(rect.width)), qRound(TwipsToPixelsY(rect.height)));
+}
+
+void ReportWindow::ResetReport() {
+    const double clientWidth = mdi_ ? PixelsToTwipsX(mdi_->viewport()->width()) : 0;
+    MoveToTwips(ResetReportRect(clientWidth));
+    list_->clear();
+}
+
+void ReportWindow::AddReportLine(const QString& text) {
+    const QString line = text.trimmed();
+    const QWidget* client = mdi_ ? mdi_->viewport() : nullptr;
+    const double clientWidth = client ? PixelsToTwipsX(client->width()) : 0;
+    const double clientHeight = client ? PixelsToTwipsY(client->height()) : 0;
+    const double textWidth = PixelsToTwipsX(list_->fontMetrics().horizontalAdvance(line));
+    MoveToTwips(AddReportLineRect(CurrentRectTwips(), clientWidth, clientHeight, textWidth,
+                                  scrollbarAllowance_));
+    list_->addItem(line);
+    list_->setCurrentRow(list_->count() - 1);
+    list_->scrollToItem(list_->currentItem());
+    if (beepUnlessQuiet) beepUnlessQuiet();
+}
+
+void ReportWindow::ApplyColours() {
+    const QColor background = ColourOf(program_.settings.ReportBackground);
+    const QColor text = ColourOf(program_.settings.ReportForeground);
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(list_)}) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, background);
+        palette.setColor(QPalette::Base, background);
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::WindowText, text);
+        w->setPalette(palette);
+        w->setAutoFillBackground(true);
+    }
+}
+
+void ReportWindow::ChooseReportColour(bool background) {
+    const QString title = background ? QStringLiteral("Report background color")
+                                     : QStringLiteral("Report foreground color");
+    const QColor initial = list_->palette().color(background ? QPalette::Base : QPalette::Text);
+    const QColor chosen = chooseColour ? chooseColour(title, initial) : QColor();
+    if (!chosen.isValid()) return;
+    (background ? program_.settings.ReportBackground : program_.settings.ReportForeground) =
+        TripleOf(chosen);
+    ApplyColours();
+    program_.WriteSettings();
+}
+
+bool ReportWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+            case Qt::Key_F1:
+                if (contextHelp) contextHelp(QStringLiteral("compilationreportwindow"));
+                return true;
+            case Qt::Key_F2:
+                if (haltBoard) haltBoard();
+                return true;
+            case Qt::Key_Tab:
+                if (focusCurrentEditor) focusCurrentEditor();
+                return true;
+            default:
+                break;
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+}  // namespace kel::gui

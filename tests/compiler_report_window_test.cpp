@@ -1,0 +1,186 @@
+// The compilation report window and the general input box, headless.
+#include "core/app/Program.h"
+#include "core/compiler/CompileReport.h"
+#include "gui/compiler/InputBox.h"
+#include "gui/compiler/ReportWindow.h"
+#include "support/TestPaths.h"
+
+#include <QAction>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kel;
+using namespace kel::gui;
+
+namespace {
+
+struct ReportFixture : ::testing::Test {
+    Program program;
+    CompileReport report;
+    QMdiArea area;
+    ReportWindow* window = nullptr;
+
+    void SetUp() override {
+        program.derived.WindowsFolder = test::TestHome();
+        area.resize(1000, 700);
+        area.show();
+        window = new ReportWindow(program, report, &area);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    double ClientWidthTwips() const { return window->PixelsToTwipsX(area.viewport()->width()); }
+};
+
+}  // namespace
+
+TEST_F(ReportFixture, NamesCaptionAndFixedPitchList) {
+    EXPECT_EQ(window->objectName(), QStringLiteral("frmStatus"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Compilation report"));
+    QListWidget* list = window->findChild<QListWidget*>("List1");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+    for (const char* name : {"mnuPPrint", "mnuPShell", "mnuPExit", "staOCBackground", "staOCText",
+                             "mnuWCascade", "mnuWArrangeIcons"})
+        EXPECT_NE(window->action(name), nullptr) << name;
+    EXPECT_EQ(window->action("mnuPPrint")->text(), QStringLiteral("&Print compilation report"));
+    EXPECT_EQ(window->action("mnuPPrint")->shortcut(), QKeySequence("Ctrl+P"));
+    // Printing is not wired here: its item stays disabled until a command is set.
+    EXPECT_FALSE(window->action("mnuPPrint")->isEnabled());
+    bool printed = false;
+    window->SetCommand("mnuPPrint", [&] { printed = true; });
+    EXPECT_TRUE(window->action("mnuPPrint")->isEnabled());
+    window->action("mnuPPrint")->trigger();
+    EXPECT_TRUE(printed);
+}
+
+TEST_F(ReportFixture, ResetPlacesAndEmptiesAddGrowsAndSelects) {
+    report.AddReportLine("old line");
+    report.ResetReport();
+    EXPECT_EQ(window->list()->count(), 0);
+    const double client = ClientWidthTwips();
+    EXPECT_NEAR(window->PixelsToTwipsX(window->geometry().x()), 0.55 * client, 30);
+    EXPECT_NEAR(window->PixelsToTwipsX(window->width()), 0.45 * client, 30);
+    EXPECT_NEAR(window->PixelsToTwipsY(window->height()), 430, 30);
+    EXPECT_EQ(window->geometry().y(), 0);
+
+    int beeps = 0;
+    window->beepUnlessQuiet = [&] { ++beeps; };
+    report.AddReportLine("  MAIN.KEL - line 1: FILE UTILS.KEL INCLUDED  ");
+    EXPECT_NEAR(window->PixelsToTwipsY(window->height()), 670, 30);
+    ASSERT_EQ(window->list()->count(), 1);
+    EXPECT_EQ(window->list()->item(0)->text(),
+              QStringLiteral("MAIN.KEL - line 1: FILE UTILS.KEL INCLUDED"));
+    EXPECT_EQ(window->list()->currentRow(), 0);
+    EXPECT_EQ(beeps, 1);
+    // Right edge 20 twips from the client area's.
+    const double right = window->PixelsToTwipsX(window->geometry().right() + 1);
+    EXPECT_NEAR(right, client - 20, 30);
+
+    // A long line widens the window to hold it.
+    const QString longLine(150, QLatin1Char('W'));
+    report.AddReportLine(longLine);
+    const double textTwips =
+        window->PixelsToTwipsX(window->list()->fontMetrics().horizontalAdvance(longLine));
+    EXPECT_GE(window->PixelsToTwipsX(window->width()) + 30, textTwips + 1250);
+    EXPECT_EQ(window->list()->currentRow(), 1);
+}
+
+TEST_F(ReportFixture, StopsGrowingAtNineTenthsOfTheClientHeight) {
+    report.ResetReport();
+    const double clientHeight = window->PixelsToTwipsY(area.viewport()->height());
+    for (int i = 0; i < 80; ++i) report.AddReportLine(QStringLiteral("line %1").arg(i));
+    const double height = window->PixelsToTwipsY(window->height());
+    EXPECT_LT(height, 0.9 * clientHeight + 240 + 30);
+    EXPECT_GE(height, 0.9 * clientHeight - 30);
+    EXPECT_EQ(window->ScrollbarAllowance(), 300);
+    EXPECT_EQ(window->list()->count(), 80);
+    EXPECT_EQ(window->list()->currentRow(), 79);
+}
+
+TEST_F(ReportFixture, KeysReachHelpHaltAndTheEditor) {
+    QString topic;
+    int halts = 0, tabs = 0;
+    window->contextHelp = [&](const QString& t) { topic = t; };
+    window->haltBoard = [&] { ++halts; };
+    window->focusCurrentEditor = [&] { ++tabs; };
+    QTest::keyClick(window->list(), Qt::Key_F1);
+    QTest::keyClick(window->list(), Qt::Key_F2);
+    QTest::keyClick(window->list(), Qt::Key_Tab);
+    EXPECT_EQ(topic, QStringLiteral("compilationreportwindow"));
+    EXPECT_EQ(halts, 1);
+    EXPECT_EQ(tabs, 1);
+}
+
+TEST_F(ReportFixture, ReportColoursAreChosenStoredAndApplied) {
+    QString askedTitle;
+    window->chooseColour = [&](const QString& title, const QColor&) {
+        askedTitle = title;
+        return QColor(10, 20, 30);
+    };
+    window->action("staOCBackground")->trigger();
+    EXPECT_EQ(askedTitle, QStringLiteral("Report background color"));
+    EXPECT_EQ(program.settings.ReportBackground.red, QStringLiteral("10"));
+    EXPECT_EQ(program.settings.ReportBackground.green, QStringLiteral("20"));
+    EXPECT_EQ(program.settings.ReportBackground.blue, QStringLiteral("30"));
+    EXPECT_EQ(window->list()->palette().color(QPalette::Base), QColor(10, 20, 30));
+    EXPECT_FALSE(test::ReadFileBytes(program.SettingsFilePath()).isEmpty());
+
+    window->chooseColour = [&](const QString& title, const QColor&) {
+        askedTitle = title;
+        return QColor();  // cancelled
+    };
+    window->action("staOCText")->trigger();
+    EXPECT_EQ(askedTitle, QStringLiteral("Report foreground color"));
+    EXPECT_EQ(program.settings.ReportForeground.red, QStringLiteral("0"));
+}
+
+TEST(InputBox, OkEnterAndCloseAnswer) {
+    struct Case {
+        std::function<void(InputBox&)> act;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[](InputBox& box) {
+             box.text()->setText("/srv/lib");
+             box.okButton()->click();
+         },
+         "/srv/lib"},
+        {[](InputBox& box) {
+             box.text()->clear();
+             QTest::keyClicks(box.text(), "typed");
+             QTest::keyClick(box.text(), Qt::Key_Return);
+         },
+         "typed"},
+        {[](InputBox& box) {
+             box.text()->setText("ignored");
+             box.close();
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        QString seenTitle, seenPrompt, seenInitial;
+        const QString answer =
+            InputBox::Ask(nullptr, "Add or display paths", "the prompt", "initial", [&] {
+                InputBox* box = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == "frmInputBox" && w->isVisible())
+                        box = static_cast<InputBox*>(w);
+                ASSERT_NE(box, nullptr);
+                seenTitle = box->windowTitle();
+                seenPrompt = box->prompt()->text();
+                seenInitial = box->text()->text();
+                c.act(*box);
+            });
+        EXPECT_EQ(answer, QString::fromLatin1(c.expected));
+        EXPECT_EQ(seenTitle, QStringLiteral("Add or display paths"));
+        EXPECT_EQ(seenPrompt, QStringLiteral("the prompt"));
+        EXPECT_EQ(seenInitial, QStringLiteral("initial"));
+    }
+}
