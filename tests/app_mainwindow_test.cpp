@@ -60,10 +60,12 @@ struct ProcessResult {
     QString out;
 };
 
-ProcessResult RunKelPc(const QString& home, const QStringList& args) {
+ProcessResult RunKelPc(const QString& home, const QStringList& args,
+                       const QString& programFolder = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("KELPC_HOME", home);
+    if (!programFolder.isEmpty()) env.insert("KELPC_PROGRAM_FOLDER", programFolder);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);
@@ -94,7 +96,12 @@ TEST(KelPcProgram, FreshStartLeavesSettingsAndLockAndShowsTheDefaultTitle) {
 
 TEST(KelPcProgram, ClosingTheMainWindowRemovesTheLockAndKeepsTheSettings) {
     QTemporaryDir home;
-    const ProcessResult r = RunKelPc(home.path(), {"--close-after-start", "prog"});
+    // The start opens the named file in the first editor; it is found along
+    // the search paths (the program folder first), so no "Can't open file"
+    // box waits for an answer.
+    ASSERT_TRUE(test::WriteFileBytes(home.path() + "/prog.kel", ": SQ DUP * ;\r\n"));
+    const ProcessResult r =
+        RunKelPc(home.path(), {"--close-after-start", "prog"}, home.path());
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(QFile::exists(home.path() + "/kel-pc.lck"));

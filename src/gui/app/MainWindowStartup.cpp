@@ -4,8 +4,12 @@
 #include "core/link/Link.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/LinkHub.h"
+#include "gui/editor/EditorFiles.h"
+#include "gui/editor/EditorWindow.h"
+#include "gui/editor/EditorWorkspace.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace kel::gui {
 
@@ -16,13 +20,27 @@ void MainWindow::CalibrateDelays() {
 
 void MainWindow::SwitchCapsLockOn() {}
 
-void MainWindow::CreateEditorTable() {}
-
-void MainWindow::OpenFileInFirstEditor(const QString& file) {
-    (void)file;
+void MainWindow::CreateEditorTable() {
+    EditorWorkspace& editors = EditorWorkspace::Of(*this);
+    if (QMenu* file = menu(QStringLiteral("mnuFile"))) editors.AttachMainRecentFiles(file);
+    // Each editor window asks its save question; one that stays open vetoes.
+    addCloseGuard([this] {
+        for (EditorWindow* w : EditorWorkspace::Of(*this).OpenEditors())
+            if (!w->close()) return false;
+        return true;
+    });
 }
 
-void MainWindow::OpenNewSourceWindow() {}
+void MainWindow::OpenFileInFirstEditor(const QString& file) {
+    EditorWorkspace& editors = EditorWorkspace::Of(*this);
+    QString name = file;
+    // A last file that is gone leaves the program with an empty editor.
+    if (!LoadSourceFile(editors, name)) editors.NewSourceWindow();
+}
+
+void MainWindow::OpenNewSourceWindow() {
+    EditorWorkspace::Of(*this).NewSourceWindow();
+}
 
 void MainWindow::PlaceReportWindow() {}
 

@@ -1,0 +1,273 @@
+#include "gui/editor/EditorFiles.h"
+
+#include "core/app/FileResolver.h"
+#include "core/compiler/SourceFile.h"
+#include "core/editor/EditorFileText.h"
+#include "core/editor/FileDialogs.h"
+#include "core/editor/RecentFiles.h"
+#include "core/editor/SourceFileIO.h"
+#include "core/editor/TextRules.h"
+#include "gui/editor/EditorWindow.h"
+#include "gui/editor/EditorWorkspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace kel::gui {
+
+namespace {
+
+// The hourglass while a file is read or written.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+Program& ProgramOf(EditorWorkspace& workspace) {
+    return workspace.program();
+}
+
+// A caption shown as a menu item: "&" would be taken for an access key.
+QString MenuText(const QString& caption) {
+    QString text = caption;
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+void ShowRecentItem(QAction* item, const QString& value) {
+    item->setData(value);
+    item->setText(MenuText(value));
+    item->setVisible(true);
+}
+
+}  // namespace
+
+void OpenCommand(EditorWorkspace& workspace) {
+    const QString name =
+        ChooseExistingFile(ProgramOf(workspace), QStringLiteral("Source file"), SourceFileFilter());
+    if (!name.isEmpty()) OpenSourceWindow(workspace, name);
+}
+
+void OpenSourceWindow(EditorWorkspace& workspace, const QString& name) {
+    Program& program = ProgramOf(workspace);
+    program.settings.CurrentFile = name.toUpper();
+    if (EditorWindow* shown = workspace.EditorCaptioned(program.settings.CurrentFile)) {
+        workspace.ShowEditor(shown->slot());
+        return;
+    }
+    QString file = program.settings.CurrentFile;
+    LoadSourceFile(workspace, file);
+}
+
+EditorWindow* LoadSourceFile(EditorWorkspace& workspace, QString& name) {
+    Program& program = ProgramOf(workspace);
+    const int slot = workspace.table().FindFreeSlot();
+    QPointer<EditorWindow> window = workspace.CreateEditorWindow(slot);
+    workspace.ShowEditor(slot);
+    workspace.PlaceEditorWindow(slot);
+
+    const SourceHandle source = OpenSourceFile(program, name);
+    if (!source) {
+        window->close();
+        return nullptr;
+    }
+    BusyPointer busy;
+    const QString caption = name.toUpper();
+    window->setCaption(caption);
+    const bool checkLines = IsKelFileName(caption);
+    LoadedSource loaded;
+    while (!source->AtEnd()) {
+        const int warned = loaded.longLines.size();
+        AppendLoadedLine(loaded, source->ReadLine(), checkLines);
+        for (int i = warned; i < loaded.longLines.size(); ++i)
+            program.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+                                 LongLineWarningText(loaded.longLines.at(i)));
+        program.Yield();
+        if (!window) return nullptr;  // closed while events ran
+    }
+    source->Close();
+    window->LoadText(loaded.text);
+    AddRecentFile(workspace, caption);
+    return window;
+}
+
+bool SaveSourceFile(EditorWorkspace& workspace, const QString& name, int slot, bool copy,
+                    const QString& chosenPath) {
+    Program& program = ProgramOf(workspace);
+    EditorWindow* window = workspace.Editor(slot);
+    if (!window) return false;
+    WriteOutcome outcome;
+    {
+        BusyPointer busy;
+        outcome = WriteSourceBytes(name, SourceFileBytes(window->Text()), chosenPath);
+    }
+    if (!outcome.ok()) {
+        ReportWriteFailure(program.Prompt(), name, outcome);
+        return false;
+    }
+    if (copy) return true;
+    window->setCaption(name.toUpper());
+    window->setChanged(false);
+    AddRecentFile(workspace, name);
+    program.WriteSettings();
+    return true;
+}
+
+bool SaveAsFlow(EditorWorkspace& workspace, QString& name, int slot) {
+    Program& program = ProgramOf(workspace);
+    const SaveAsChoice choice = SaveAsDialogChoice(program, name);
+    if (choice.name.isEmpty()) return false;  // cancelled: nothing changes
+    const int overwrite = ConfirmOverwrite(program, choice.name);
+    if (overwrite == 1) {
+        EditorWindow* self = workspace.Editor(slot);
+        while (EditorWindow* other = workspace.EditorCaptioned(choice.name, self)) {
+            if (!other->close()) break;  // its own question kept it open
+        }
+    }
+    bool saved = false;
+    if (overwrite != 2)
+        saved = SaveSourceFile(workspace, choice.name, slot, false, choice.chosenPath);
+    name = choice.name;
+    return saved;
+}
+
+void SaveCommand(EditorWindow& window) {
+    EditorWorkspace& workspace = window.workspace();
+    Program& program = ProgramOf(workspace);
+    program.settings.CurrentFile = window.caption();
+    if (!window.isUntitled())
+        SaveSourceFile(workspace, window.caption(), window.slot(), false);
+    else
+        SaveAsFlow(workspace, program.settings.CurrentFile, window.slot());
+}
+
+void SaveAsCommand(EditorWindow& window) {
+    EditorWorkspace& workspace = window.workspace();
+    Program& program = ProgramOf(workspace);
+    program.settings.CurrentFile = window.caption();
+    SaveAsFlow(workspace, program.settings.CurrentFile, window.slot());
+}
+
+bool SaveBeforeCompile(EditorWindow& window) {
+    EditorWorkspace& workspace = window.workspace();
+    Program& program = ProgramOf(workspace);
+    QPointer<EditorWindow> target = &window;
+    for (int slot : workspace.table().OpenSlots()) {
+        EditorWindow* w = workspace.Editor(slot);
+        if (!w || !(w->changed() || w == target)) continue;
+        if (!w->isUntitled()) {
+            SaveSourceFile(workspace, w->caption(), slot, false);
+        } else {
+            QString name = w->caption();
+            SaveAsFlow(workspace, name, slot);
+        }
+    }
+    if (!target) return false;
+    if (!target->isUntitled()) {
+        program.settings.CurrentFile = target->caption();
+        AddRecentFile(workspace, program.settings.CurrentFile);
+        target->SetSelection(target->SelStart(), 0);
+        return !target->changed();
+    }
+    target->close();
+    return false;
+}
+
+void InsertCommand(EditorWindow& window) {
+    Program& program = ProgramOf(window.workspace());
+    const QString name =
+        ChooseExistingFile(program, QStringLiteral("Insert file"), InsertFileFilter());
+    if (name.isEmpty()) return;
+    QByteArray bytes;
+    if (!ReadWholeFile(name, bytes)) {
+        program.Prompt().inform(PromptIcon::Information,
+                                QStringLiteral("Can't open file: ") + name);
+        return;
+    }
+    BusyPointer busy;
+    window.ReplaceSelection(FromSourceBytes(bytes));
+}
+
+void SaveSelectedCommand(EditorWindow& window) {
+    EditorWorkspace& workspace = window.workspace();
+    Program& program = ProgramOf(workspace);
+    const SaveAsChoice choice = SaveAsDialogChoice(program, QStringLiteral("selected text"));
+    if (choice.name.isEmpty()) return;
+    WriteOutcome outcome;
+    {
+        BusyPointer busy;
+        outcome = WriteSourceBytes(choice.name, ToSourceBytes(window.SelectedText() + kLineBreak),
+                                   choice.chosenPath);
+    }
+    if (!outcome.ok()) {
+        ReportWriteFailure(program.Prompt(), choice.name, outcome);
+        return;
+    }
+    AddRecentFile(workspace, choice.name);
+}
+
+void KillCommand(EditorWorkspace& workspace) {
+    Program& program = ProgramOf(workspace);
+    const QString name =
+        ChooseExistingFile(program, QStringLiteral("File to delete"), SourceFileFilter());
+    if (name.isEmpty()) return;
+    if (program.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::OkCancel,
+                             QStringLiteral("Confirm deletion of file ") + name) !=
+        PromptAnswer::Ok)
+        return;
+    const QString upper = name.toUpper();
+    for (EditorWindow* w : workspace.OpenEditors())
+        if (w->caption() == upper) w->close();
+    const QString path = ResolvePath(name);
+    QFile file(path.isEmpty() ? name : path);
+    if (!file.remove()) {
+        const bool access = file.error() == QFileDevice::RemoveError ||
+                            file.error() == QFileDevice::PermissionsError ||
+                            file.error() == QFileDevice::OpenError;
+        program.Prompt().inform(
+            PromptIcon::Information,
+            access ? QStringLiteral(
+                         "File not deleted, it may be write-protected or not a legal file name.")
+                   : file.errorString());
+    }
+}
+
+void AddRecentFile(EditorWorkspace& workspace, const QString& name) {
+    const QString ini = ProgramOf(workspace).SettingsFilePath();
+    if (!IsRecentFile(ReadRecentFiles(ini), name)) PushRecentFile(ini, name);
+    RefreshRecentMenus(workspace);
+}
+
+void RefreshRecentMenus(EditorWorkspace& workspace) {
+    const QStringList entries = ReadRecentFiles(ProgramOf(workspace).SettingsFilePath());
+    const QList<QAction*> main = workspace.MainRecentFileActions();
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString value = entries.at(i - 1);
+        if (!IsRecentEntrySet(value)) continue;
+        if (main.size() > i) {
+            main.at(0)->setVisible(true);
+            ShowRecentItem(main.at(i), value);
+        }
+        for (EditorWindow* w : workspace.OpenEditors()) {
+            for (const char* group : {"mnuRecentFile", "mnuCRecentFile"}) {
+                const QString base = QString::fromLatin1(group);
+                w->action(base + QLatin1Char('0'))->setVisible(true);
+                ShowRecentItem(w->action(base + QString::number(i)), value);
+            }
+        }
+    }
+}
+
+void OpenRecentFile(EditorWorkspace& workspace, const QString& caption) {
+    Program& program = ProgramOf(workspace);
+    program.settings.CurrentFile = caption;
+    OpenSourceWindow(workspace, program.settings.CurrentFile);
+    RefreshRecentMenus(workspace);
+}
+
+}  // namespace kel::gui

@@ -1,0 +1,294 @@
+#include "gui/editor/EditorWindow.h"
+
+#include "core/editor/EditorOptions.h"
+#include "core/editor/TextRules.h"
+#include "gui/editor/EditorFiles.h"
+#include "gui/editor/EditorWorkspace.h"
+#include "gui/editor/SourceTextEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace kel::gui {
+
+EditorWindow::EditorWindow(EditorWorkspace& workspace, int slot) : workspace_(workspace) {
+    setObjectName(QStringLiteral("frmNotePad"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(UntitledCaption(1));
+    auto* body = new QWidget(this);
+    bodyLayout_ = new QVBoxLayout(body);
+    bodyLayout_->setContentsMargins(0, 0, 0, 0);
+    bodyLayout_->setSpacing(0);
+    menuBar_ = new QMenuBar(body);
+    menuBar_->setNativeMenuBar(false);
+    bodyLayout_->setMenuBar(menuBar_);
+    text_ = new SourceTextEdit(*this, body);
+    bodyLayout_->addWidget(text_);
+    setWidget(body);
+    setTag(slot);
+    BuildMenus();
+    connect(text_, &QPlainTextEdit::textChanged, this, &EditorWindow::TextChanged);
+}
+
+EditorWindow::~EditorWindow() = default;
+
+int EditorWindow::slot() const {
+    return tag_.toInt();
+}
+
+void EditorWindow::setTag(int slot) {
+    tag_ = QString::number(slot);
+    setProperty("tag", tag_);
+}
+
+bool EditorWindow::isUntitled() const {
+    return IsUntitledCaption(caption());
+}
+
+bool EditorWindow::changed() const {
+    const EditorTable& table = workspace_.table();
+    return table.IsValidSlot(slot()) && table.Slot(slot()).changed;
+}
+
+void EditorWindow::setChanged(bool changed) {
+    EditorTable& table = workspace_.table();
+    if (table.IsValidSlot(slot())) table.Slot(slot()).changed = changed;
+}
+
+QAction* EditorWindow::action(const QString& objectName) const {
+    for (QAction* a : actions_)
+        if (a->objectName() == objectName) return a;
+    if (auto* menu = menuBar_->findChild<QMenu*>(objectName)) return menu->menuAction();
+    return nullptr;
+}
+
+QAction* EditorWindow::action(const char* objectName) const {
+    return action(QString::fromLatin1(objectName));
+}
+
+// --- the text model: the widget keeps one block per line, the model CR LF.
+
+int EditorWindow::ToModel(int widgetPosition) const {
+    const QTextBlock block = text_->document()->findBlock(widgetPosition);
+    return widgetPosition + (block.isValid() ? block.blockNumber() : 0);
+}
+
+int EditorWindow::ToWidget(int modelPosition) const {
+    int remaining = modelPosition;
+    for (QTextBlock b = text_->document()->begin(); b.isValid(); b = b.next()) {
+        const int length = b.length() - 1;  // without the block separator
+        if (remaining <= length || !b.next().isValid())
+            return b.position() + qMin(remaining, length);
+        remaining -= length + 2;
+        if (remaining < 0) return b.position() + length;  // between CR and LF
+    }
+    return 0;
+}
+
+QString EditorWindow::Text() const {
+    return ToCrLfText(text_->toPlainText());
+}
+
+int EditorWindow::TextLength() const {
+    return Text().size();
+}
+
+void EditorWindow::SetText(const QString& crlfText) {
+    QTextCursor cursor(text_->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(ToLfText(crlfText));
+}
+
+void EditorWindow::LoadText(const QString& crlfText) {
+    loading_ = true;
+    text_->setPlainText(ToLfText(crlfText));
+    loading_ = false;
+    watch_.Reset();
+    setChanged(false);
+}
+
+int EditorWindow::SelStart() const {
+    return ToModel(text_->textCursor().selectionStart());
+}
+
+int EditorWindow::SelLength() const {
+    const QTextCursor c = text_->textCursor();
+    return ToModel(c.selectionEnd()) - ToModel(c.selectionStart());
+}
+
+void EditorWindow::SetSelection(int start, int length) {
+    QTextCursor c = text_->textCursor();
+    c.setPosition(ToWidget(start));
+    c.setPosition(ToWidget(start + length), QTextCursor::KeepAnchor);
+    text_->setTextCursor(c);
+}
+
+QString EditorWindow::SelectedText() const {
+    return Text().mid(SelStart(), SelLength());
+}
+
+void EditorWindow::ReplaceSelection(const QString& crlfText) {
+    QTextCursor c = text_->textCursor();
+    c.insertText(ToLfText(crlfText));
+    text_->setTextCursor(c);
+}
+
+void EditorWindow::ApplyColours() {
+    const Settings& s = workspace_.program().settings;
+    auto colour = [](const ColourTriple& t) {
+        return QColor(IntegerValue(t.red), IntegerValue(t.green), IntegerValue(t.blue));
+    };
+    QPalette palette = text_->palette();
+    palette.setColor(QPalette::Base, colour(s.EditorBackground));
+    palette.setColor(QPalette::Text, colour(s.EditorForeground));
+    text_->setPalette(palette);
+}
+
+void EditorWindow::ApplyCheckMarks() {
+    Program& program = workspace_.program();
+    const Settings& s = program.settings;
+    const QString off = QStringLiteral("OFF");
+    action("mnuCQuick")->setChecked(s.QuickCompile != off);
+    action("mnuCNoDisplay")->setChecked(s.NoCompileDisplay != off);
+    action("mnuOQuiet")->setChecked(s.Quiet != off);
+    const int tab = EffectiveTabSpaces(s.TabSpaces);
+    program.run.TabWidth = tab;
+    for (int n : kTabChoices)
+        action(QStringLiteral("mnuOTab") + QString::number(n))->setChecked(n == tab);
+}
+
+// --- change handler
+
+void EditorWindow::TextChanged() {
+    if (loading_) return;
+    setChanged(true);
+    if (watch_.TextChanged(Text(), SelStart())) {
+        Program& program = workspace_.program();
+        workspace_.BeepUnlessQuiet();
+        program.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+                             kLineTooLongText);
+    }
+}
+
+// --- keys
+
+void EditorWindow::MoveKeepingColumn(bool up) {
+    const QString text = Text();
+    const CaretMove move = up ? ColumnKeepingUp(text, SelStart(), SelLength())
+                              : ColumnKeepingDown(text, SelStart(), SelLength());
+    if (move.padCount > 0) {
+        SetSelection(move.padAt, 0);
+        ReplaceSelection(QString(move.padCount, QLatin1Char(' ')));
+    }
+    SetSelection(move.caret, 0);
+}
+
+bool EditorWindow::HandleKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    Program& program = workspace_.program();
+    switch (event->key()) {
+        case Qt::Key_F1:
+            if (workspace_.contextHelp) workspace_.contextHelp(QStringLiteral("editorwindow"));
+            return true;
+        case Qt::Key_F2:
+            if (workspace_.haltBoard)
+                workspace_.haltBoard();
+            else
+                program.run.CompileStatus = 3;
+            return true;
+        case Qt::Key_Backtab:
+            workspace_.ShowNextEditor();
+            return true;
+        case Qt::Key_Tab:
+            if (shift) {
+                workspace_.ShowNextEditor();
+            } else if (mods == Qt::NoModifier) {
+                const int spaces = program.run.TabWidth;
+                if (spaces == 0) {
+                    workspace_.FocusTerminal();
+                } else {
+                    const int blanks = TabBlankCount(Text(), SelStart(), spaces);
+                    if (blanks > 0) ReplaceSelection(QString(blanks, QLatin1Char(' ')));
+                }
+            }
+            return true;  // a tab character never enters the text
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (shift) return false;
+            MoveKeepingColumn(event->key() == Qt::Key_Up);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
+            QString indent;
+            if (!AutoIndentAtLineEnd(Text(), SelStart(), indent)) {
+                ReplaceSelection(kLineBreak);  // a plain line break
+                return true;
+            }
+            ReplaceSelection(SelectedText() + indent);
+            return true;
+        }
+        default:
+            break;
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1) {
+        const int code = typed.at(0).unicode();
+        if (code == 1) {  // Ctrl+A
+            SetSelection(0, TextLength());
+            return true;
+        }
+        if (IsDroppedCharacterCode(code)) {
+            // Control characters reach the toolkit only as its own editing
+            // keys (undo, redo, clipboard, word moves); nothing else enters.
+            if (code >= 32) return true;
+            const bool editingKey =
+                event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+                event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
+                event->matches(QKeySequence::Paste) || event->key() == Qt::Key_Backspace ||
+                event->key() == Qt::Key_Delete;
+            return !editingKey;
+        }
+    }
+    return false;
+}
+
+void EditorWindow::TextFocused() {
+    workspace_.EditorFocused(slot());
+}
+
+// --- closing
+
+bool EditorWindow::AskToSaveBeforeClose() {
+    if (!changed()) return true;
+    Program& program = workspace_.program();
+    const PromptAnswer answer = program.Prompt().ask(
+        kProgramTitle, PromptIcon::Exclamation, PromptButtons::YesNoCancel,
+        QStringLiteral("The text in ") + caption() + QStringLiteral(" has changed.") + kLineBreak +
+            QStringLiteral("Do you want to save the changes?"));
+    if (answer == PromptAnswer::Cancel) return false;
+    if (answer == PromptAnswer::No) return true;
+    // Yes: the window closes only when its text is safely on disk; a failed
+    // save or a cancelled Save As keeps it open with its text.
+    if (!isUntitled()) return SaveSourceFile(workspace_, caption(), slot(), false);
+    QString name = caption();
+    return SaveAsFlow(workspace_, name, slot());
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+    if (!AskToSaveBeforeClose()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted()) workspace_.EditorClosed(*this);
+}
+
+}  // namespace kel::gui

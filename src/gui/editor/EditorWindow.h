@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/editor/LineLengthWatch.h"
+
+#include <QMdiSubWindow>
+
+class QAction;
+class QKeyEvent;
+class QMenuBar;
+class QVBoxLayout;
+
+namespace kel::gui {
+
+class EditorWorkspace;
+class SourceTextEdit;
+
+// frmNotePad: one editor window in the main window's MDI area, with its menu
+// bar and its text box Text1. The window finds its slot of the editor table
+// through its tag, so exchanging slots only re-writes tags.
+//
+// Text positions in this interface follow the editor's text model: lines are
+// separated by CR LF and a position is a 0-based index into that text.
+class EditorWindow : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    EditorWindow(EditorWorkspace& workspace, int slot);
+    ~EditorWindow() override;
+
+    EditorWorkspace& workspace() const { return workspace_; }
+
+    int slot() const;
+    QString tag() const { return tag_; }
+    void setTag(int slot);
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    bool isUntitled() const;
+
+    bool changed() const;
+    void setChanged(bool changed);
+
+    SourceTextEdit* text() const { return text_; }
+    QMenuBar* menuBar() const { return menuBar_; }
+    // The area under the menu bar that holds Text1; other controls of the
+    // window (the backups frame) are added here.
+    QVBoxLayout* bodyLayout() const { return bodyLayout_; }
+    // A menu item or menu by its name ("mnuFSave", "mnuCompile"), or null.
+    QAction* action(const char* objectName) const;
+    QAction* action(const QString& objectName) const;
+    QList<QAction*> menuActions() const { return actions_; }
+
+    // The text model.
+    QString Text() const;                    // lines separated by CR LF
+    void SetText(const QString& crlfText);   // as a user change (undoable)
+    void LoadText(const QString& crlfText);  // as a load: no change, no undo history
+    int SelStart() const;
+    int SelLength() const;
+    void SetSelection(int start, int length);
+    QString SelectedText() const;
+    void ReplaceSelection(const QString& crlfText);
+    int TextLength() const;
+
+    // Applies the editor colours of the settings.
+    void ApplyColours();
+    // The check marks of the window's option items, from the settings.
+    void ApplyCheckMarks();
+
+    // Key handling of Text1; true when the key was consumed.
+    bool HandleKey(QKeyEvent* event);
+    void TextFocused();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void TextChanged();
+    bool AskToSaveBeforeClose();
+    void MoveKeepingColumn(bool up);
+    int ToModel(int widgetPosition) const;
+    int ToWidget(int modelPosition) const;
+
+    EditorWorkspace& workspace_;
+    QString tag_;
+    SourceTextEdit* text_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QVBoxLayout* bodyLayout_ = nullptr;
+    QList<QAction*> actions_;
+    LineLengthWatch watch_;
+    bool loading_ = false;
+};
+
+}  // namespace kel::gui

@@ -1,0 +1,53 @@
+#include "gui/editor/SourceTextEdit.h"
+
+#include "gui/editor/EditorWindow.h"
+
+#include <QAction>
+#include <QKeyEvent>
+
+namespace kel::gui {
+
+SourceTextEdit::SourceTextEdit(EditorWindow& window, QWidget* parent)
+    : QPlainTextEdit(parent), window_(window) {
+    setObjectName(QStringLiteral("Text1"));
+    // Lines wider than the window wrap on screen: no horizontal scroll bar.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setTabChangesFocus(false);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(9.75);
+    setFont(font);
+}
+
+bool SourceTextEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The text box would take some keys for itself (Ctrl+K, Ctrl+Y, the
+        // clipboard keys); the window's menu items come first.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination().toCombined() & ~Qt::KeypadModifier);
+        for (QAction* a : window_.menuActions()) {
+            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void SourceTextEdit::keyPressEvent(QKeyEvent* event) {
+    if (window_.HandleKey(event)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void SourceTextEdit::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    window_.TextFocused();
+}
+
+}  // namespace kel::gui

@@ -1,0 +1,337 @@
+// Editor windows driven with key events: slots and captions, the Tab, Up,
+// Down and Enter rules, the long-line warning, the key filter, the close
+// question, the menu bar and its command registry.
+#include "support/EditorFixture.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+using namespace kel;
+using kel::gui::EditorWindow;
+
+using EditorWindowTest = test::EditorFixture;
+
+TEST_F(EditorWindowTest, NewGivesTheNextSlotAndReusesAClosedOne) {
+    EditorWindow* first = NewWindow();
+    EXPECT_EQ(first->slot(), 1);
+    EXPECT_EQ(first->caption(), QStringLiteral("Source code 1"));
+    EXPECT_EQ(first->objectName(), QStringLiteral("frmNotePad"));
+    EXPECT_EQ(first->text()->objectName(), QStringLiteral("Text1"));
+    EXPECT_EQ(first->text()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    Key(first, Qt::Key_N, Qt::ControlModifier);  // "&New"
+    ASSERT_EQ(workspace->OpenEditors().size(), 2);
+    EditorWindow* second = workspace->Editor(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->caption(), QStringLiteral("Source code 2"));
+    EXPECT_EQ(second->tag(), QStringLiteral("2"));
+    EXPECT_EQ(workspace->CurrentEditor(), 2);
+
+    QPointer<EditorWindow> closing = second;
+    Key(second, Qt::Key_Q, Qt::ControlModifier);  // "&Close", unchanged: no question
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+    EXPECT_TRUE(workspace->table().Slot(2).free);
+    EXPECT_EQ(workspace->CurrentEditor(), 1);
+
+    Key(first, Qt::Key_N, Qt::ControlModifier);
+    EditorWindow* again = workspace->Editor(2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->caption(), QStringLiteral("Source code 2"));
+    EXPECT_EQ(workspace->table().SlotCount(), 2);
+}
+
+TEST_F(EditorWindowTest, TabInsertsBlanksToTheNextStopWithinEightyCharacters) {
+    program().settings.TabSpaces = QStringLiteral("4");
+    EditorWindow* w = NewWindow();
+    Type(w, QStringLiteral("012345"));
+    Key(w, Qt::Key_Tab);  // column 6 -> 2 blanks
+    EXPECT_EQ(w->Text(), QStringLiteral("012345  "));
+    Key(w, Qt::Key_Tab);  // column 8 -> 4 blanks
+    EXPECT_EQ(w->Text(), QStringLiteral("012345      "));
+    EXPECT_EQ(w->SelStart(), 12);
+
+    // At the end of a 78-character line the next stop is column 80, which a
+    // line may still reach; one more Tab would pass it and inserts nothing.
+    w->LoadText(QStringLiteral("first\r\n") + QString(78, QLatin1Char('x')));
+    w->SetSelection(7 + 78, 0);
+    Key(w, Qt::Key_Tab);
+    EXPECT_EQ(w->Text().size(), 7 + 80);
+    Key(w, Qt::Key_Tab);
+    EXPECT_EQ(w->Text().size(), 7 + 80);
+    w->LoadText(QString(77, QLatin1Char('y')));
+    w->SetSelection(76, 0);
+    Key(w, Qt::Key_Tab);  // 4 blanks would make 81
+    EXPECT_EQ(w->Text(), QString(77, QLatin1Char('y')));
+    EXPECT_FALSE(w->Text().contains(QLatin1Char('\t')));
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+}
+
+TEST_F(EditorWindowTest, UpAndDownKeepTheColumnPaddingShortLines) {
+    EditorWindow* w = NewWindow();
+    w->LoadText(QStringLiteral("abc\r\n0123456789XYZ\r\nxy"));
+    w->SetSelection(5 + 10, 0);  // column 10 of the second line
+    Key(w, Qt::Key_Up);
+    EXPECT_EQ(w->Text(), QStringLiteral("abc       \r\n0123456789XYZ\r\nxy"));
+    EXPECT_EQ(w->SelStart(), 10);
+    Key(w, Qt::Key_Up);  // first line: stays
+    EXPECT_EQ(w->SelStart(), 10);
+    Key(w, Qt::Key_Down);
+    EXPECT_EQ(w->SelStart(), 12 + 10);
+    Key(w, Qt::Key_Down);  // into "xy": padded to column 10
+    EXPECT_EQ(w->Text(), QStringLiteral("abc       \r\n0123456789XYZ\r\nxy        "));
+    EXPECT_EQ(w->SelStart(), 27 + 10);
+    Key(w, Qt::Key_Down);  // last line: stays
+    EXPECT_EQ(w->SelStart(), 27 + 10);
+    // The toolkit's undo takes the padding back.
+    Key(w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w->Text(), QStringLiteral("abc       \r\n0123456789XYZ\r\nxy"));
+}
+
+TEST_F(EditorWindowTest, EnterIndentsAtTheEndOfALineOnly) {
+    EditorWindow* w = NewWindow();
+    w->LoadText(QStringLiteral("    : SQ"));
+    w->SetSelection(8, 0);
+    Key(w, Qt::Key_Return);
+    EXPECT_EQ(w->Text(), QStringLiteral("    : SQ\r\n    "));
+    EXPECT_EQ(w->SelStart(), 14);
+    Type(w, QStringLiteral("DUP"));
+    EXPECT_EQ(w->Text(), QStringLiteral("    : SQ\r\n    DUP"));
+
+    w->LoadText(QStringLiteral("    : SQ"));
+    w->SetSelection(6, 0);
+    Key(w, Qt::Key_Return);
+    EXPECT_EQ(w->Text(), QStringLiteral("    : \r\nSQ"));
+}
+
+TEST_F(EditorWindowTest, TheEightyFirstCharacterWarnsAndADeleteAtTheCaretMakesNoCheck) {
+    program().settings.Quiet = QStringLiteral("ON");
+    EditorWindow* w = NewWindow();
+    w->LoadText(QString(80, QLatin1Char('a')));
+    w->SetSelection(80, 0);
+    Type(w, QStringLiteral("b"));
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].text,
+              QStringLiteral("Line too long. Shorten to 80 characters maximum."));
+    EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Exclamation);
+    EXPECT_EQ(prompter.boxes[0].title, kProgramTitle);
+    EXPECT_EQ(w->Text().size(), 81);  // never shortened
+    EXPECT_TRUE(w->changed());
+
+    w->SetSelection(40, 0);
+    Type(w, QStringLiteral("c"));  // the warning repeats on every change
+    EXPECT_EQ(prompter.boxes.size(), 2);
+    prompter.clear();
+    Key(w, Qt::Key_Delete);  // deletes at the caret: no check
+    EXPECT_EQ(w->Text().size(), 81);
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+    Key(w, Qt::Key_Backspace);  // back to 80: fine
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+}
+
+TEST_F(EditorWindowTest, AnUnknownTabSettingActsAsTabToInteractive) {
+    program().settings.TabSpaces = QStringLiteral("7");
+    // A stand-in for the terminal window: the editor finds it by its name.
+    auto* terminal = new QWidget;
+    terminal->setObjectName(QStringLiteral("frmEmulator"));
+    terminal->setFocusPolicy(Qt::StrongFocus);
+    workspace->mdiArea()->addSubWindow(terminal)->show();
+    EditorWindow* w = NewWindow();
+    EXPECT_TRUE(w->action("mnuOTab0")->isChecked());
+    EXPECT_FALSE(w->action("mnuOTab4")->isChecked());
+    EXPECT_EQ(program().run.TabWidth, 0);
+    Type(w, QStringLiteral("ab"));
+    ASSERT_EQ(Focused(), w->text());
+    Key(w, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(Focused(), terminal);
+    EXPECT_EQ(w->Text(), QStringLiteral("ab"));
+}
+
+TEST_F(EditorWindowTest, ShiftTabStepsThroughOpenSlotsAndKeepsASingleWindow) {
+    EditorWindow* only = NewWindow();
+    Key(only, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Focused(), only->text());
+    EXPECT_EQ(workspace->CurrentEditor(), 1);
+
+    EditorWindow* second = NewWindow();
+    EditorWindow* third = NewWindow();
+    second->close();  // slot 2 free: skipped
+    Focus(third);
+    Key(third, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(workspace->CurrentEditor(), 1);
+    EXPECT_EQ(Focused(), only->text());
+    Key(only, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(workspace->CurrentEditor(), 3);
+}
+
+TEST_F(EditorWindowTest, KeyFilterCtrlAAndUndo) {
+    EditorWindow* w = NewWindow();
+    Type(w, QStringLiteral("ab"));
+    for (const char16_t code : {u'\t', u'\x1b', u'\x02'}) {
+        QKeyEvent control(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(code)));
+        QApplication::sendEvent(w->text(), &control);
+    }
+    QKeyEvent euro(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0x20AC)));
+    QApplication::sendEvent(w->text(), &euro);
+    QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xE9)));
+    QApplication::sendEvent(w->text(), &accented);
+    EXPECT_EQ(w->Text(), QString::fromLatin1("ab\xe9"));
+    Key(w, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w->SelStart(), 0);
+    EXPECT_EQ(w->SelLength(), 3);
+    Key(w, Qt::Key_End);
+    Key(w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(w->Text(), QString::fromLatin1("ab\xe9"));
+    EXPECT_TRUE(QString::fromLatin1("ab\xe9").startsWith(w->Text()));
+}
+
+TEST_F(EditorWindowTest, CloseQuestionKeepsTheWindowUnlessTheTextIsSafe) {
+    EditorWindow* w = NewWindow();
+    Type(w, QStringLiteral("text"));
+    QPointer<EditorWindow> guard = w;
+
+    prompter.answers = {PromptAnswer::Cancel};
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].text,
+              QStringLiteral(
+                  "The text in Source code 1 has changed.\r\nDo you want to save the changes?"));
+    EXPECT_EQ(prompter.boxes[0].buttons, PromptButtons::YesNoCancel);
+
+    // Yes on an untitled window whose Save As is cancelled: still open.
+    prompter.clear();
+    prompter.answers = {PromptAnswer::Yes};
+    prompter.files = {QString()};
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(guard);
+    EXPECT_TRUE(w->changed());
+    EXPECT_EQ(prompter.fileRequests.size(), 1);
+    EXPECT_EQ(prompter.fileRequests[0].title, QStringLiteral("Save Source code 1 as"));
+
+    // Yes with a save that fails: still open, still changed.
+    prompter.clear();
+    ASSERT_TRUE(test::WriteFileBytes(test::TestHome() + QStringLiteral("plain"), "x"));
+    prompter.answers = {PromptAnswer::Yes};
+    prompter.files = {test::TestHome() + QStringLiteral("plain/A.KEL")};
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(guard);
+    EXPECT_TRUE(w->changed());
+    EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("Can't write file ")));
+
+    // No: closes without saving.
+    prompter.clear();
+    prompter.answers = {PromptAnswer::No};
+    EXPECT_TRUE(w->close());
+    QApplication::processEvents();
+    EXPECT_TRUE(workspace->table().Slot(1).free);
+    EXPECT_EQ(workspace->CurrentEditor(), 0);
+}
+
+TEST_F(EditorWindowTest, MenuBarHasEveryItemWithItsCaptionShortcutAndState) {
+    EditorWindow* w = NewWindow();
+    QStringList menus;
+    for (QAction* a : w->menuBar()->actions()) menus << a->text();
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit     ", "&Compile      ", "&Options", "&Window",
+                                  "&Definitions", "&Manual", "&Help"}));
+    struct Expect {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+        bool enabled;
+    } items[] = {
+        {"mnuFNew", "&New", "Ctrl+N", true},
+        {"mnuFOpen", "&Open...", "F9", true},
+        {"mnuFClose", "&Close", "Ctrl+Q", true},
+        {"mnuFSave", "&Save", "Ctrl+S", true},
+        {"mnuFSaveAs", "Save &As...", "", true},
+        {"mnuFKill", "&Kill", "Ctrl+K", true},
+        {"mnuFInsert", "&Insert Text", "Ctrl+I", true},
+        {"mnuFSaveSelected", "Save selected &Text", "Ctrl+T", true},
+        {"mnuFwizard", "&Harvest wizard", "Ctrl+L", false},
+        {"mnuEDelete", "De&lete", "Del", false},
+        {"mnuEDateTime", "&Date and time ", "", false},
+        {"mnuCThisWindow", "&This window", "F8", false},
+        {"mnuCSelected", "&Selected Text", "Ctrl+F8", false},
+        {"mnuCLast", "From &Last definition", "Shift+F8", false},
+        {"mnuOTab0", "&Tab to Interactive", "", false},
+        {"mnuOPAdd", "&Add or display paths", "", false},
+        {"mnuWCascade", "&Cascade source", "Ctrl+Y", true},
+        {"mnuWTileH", "Tile &Horizontal", "", true},
+        {"mnuWArrangeIcons", "&Arrange icons", "", true},
+        {"mnuDView", "&View database", "Ctrl+F1", false},
+        {"mnuMForthWords", "&Forth words", "Ctrl+F3", false},
+        {"mnuPrices", "Live &prices && ordering", "", false},
+    };
+    for (const Expect& e : items) {
+        QAction* a = w->action(e.name);
+        ASSERT_NE(a, nullptr) << e.name;
+        EXPECT_EQ(a->text(), QString::fromLatin1(e.caption)) << e.name;
+        EXPECT_EQ(a->shortcut().toString(), QString::fromLatin1(e.shortcut)) << e.name;
+        EXPECT_EQ(a->isEnabled(), e.enabled) << e.name;
+    }
+    EXPECT_EQ(w->action("mnuOColors")->menu()->title(), QStringLiteral("Source code &Colors"));
+    for (int i = 0; i <= 8; ++i) {
+        EXPECT_FALSE(w->action(QStringLiteral("mnuRecentFile%1").arg(i))->isVisible());
+        EXPECT_FALSE(w->action(QStringLiteral("mnuCRecentFile%1").arg(i))->isVisible());
+    }
+}
+
+TEST_F(EditorWindowTest, RegisteredCommandsEnableTheirItemsAndRunForTheWindowUsed) {
+    EditorWindow* first = NewWindow();
+    EXPECT_FALSE(first->action("mnuCThisWindow")->isEnabled());
+    QList<int> ran;
+    workspace->RegisterCommand(QStringLiteral("mnuCThisWindow"),
+                               [&ran](EditorWindow& w) { ran << w.slot(); });
+    EXPECT_TRUE(first->action("mnuCThisWindow")->isEnabled());
+    EditorWindow* second = NewWindow();
+    EXPECT_TRUE(second->action("mnuCThisWindow")->isEnabled());
+    Key(second, Qt::Key_F8);
+    Focus(first);
+    Key(first, Qt::Key_F8);
+    EXPECT_EQ(ran, QList<int>({2, 1}));
+    // A shortcut the text box would take for itself goes to the menu item.
+    int kills = 0;
+    workspace->RegisterCommand(QStringLiteral("mnuEDelete"), [&kills](EditorWindow&) { ++kills; });
+    Type(first, QStringLiteral("abc"));
+    first->SetSelection(1, 0);
+    Key(first, Qt::Key_Delete);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(first->Text(), QStringLiteral("abc"));
+}
+
+TEST_F(EditorWindowTest, EightyColumnsFitInTheDisplayFontWidth) {
+    EditorWindow* w = NewWindow();
+    QString line;
+    while (line.size() < 80) line += QStringLiteral("AB def GHIKLM opRST ");
+    w->LoadText(line.trimmed() + QStringLiteral("X"));
+    QApplication::processEvents();
+    const QTextBlock block = w->text()->document()->firstBlock();
+    ASSERT_NE(block.layout(), nullptr);
+    EXPECT_EQ(block.layout()->lineCount(), 1);
+    w->LoadText(line + line);
+    QApplication::processEvents();
+    EXPECT_GT(w->text()->document()->firstBlock().layout()->lineCount(), 1);
+}
+
+TEST_F(EditorWindowTest, CascadeMovesTheCurrentWindowToTheHighestSlot) {
+    EditorWindow* a = NewWindow();
+    EditorWindow* b = NewWindow();
+    EditorWindow* c = NewWindow();
+    Focus(a);
+    workspace->CascadeSource();
+    EXPECT_EQ(a->slot(), 3);
+    EXPECT_EQ(c->slot(), 1);
+    EXPECT_EQ(b->slot(), 2);
+    EXPECT_EQ(workspace->Editor(3), a);
+    EXPECT_EQ(workspace->CurrentEditor(), 3);
+    EXPECT_EQ(Focused(), a->text());
+    EXPECT_LT(c->geometry().left(), a->geometry().left());
+}

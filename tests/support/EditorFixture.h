@@ -1,0 +1,63 @@
+#pragma once
+
+// A shown main window with its editor workspace, a recording prompter and a
+// private settings folder, for the editor window and file tests.
+#include "core/editor/TextRules.h"
+#include "gui/app/MainWindow.h"
+#include "gui/editor/EditorWindow.h"
+#include "gui/editor/EditorWorkspace.h"
+#include "gui/editor/SourceTextEdit.h"
+#include "support/RecordingPrompter.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+namespace kel::test {
+
+class EditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main = std::make_unique<gui::MainWindow>();
+        program().prompter = &prompter;
+        program().yield = {};
+        program().derived.WindowsFolder = TestHome();
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        workspace = &gui::EditorWorkspace::Of(*main);
+    }
+    void TearDown() override {
+        // Unchanged windows close without a question.
+        for (gui::EditorWindow* w : workspace->OpenEditors()) w->setChanged(false);
+        main.reset();
+    }
+
+    Program& program() { return main->program(); }
+
+    // A window focused and ready for key events.
+    gui::EditorWindow* NewWindow() {
+        gui::EditorWindow* w = workspace->NewSourceWindow();
+        Focus(w);
+        return w;
+    }
+    void Focus(gui::EditorWindow* w) {
+        workspace->ShowEditor(w->slot());
+        QApplication::processEvents();
+    }
+    QWidget* Focused() const { return QApplication::focusWidget(); }
+    void Key(gui::EditorWindow* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(w->text(), key, mods);
+    }
+    void Type(gui::EditorWindow* w, const QString& text) { QTest::keyClicks(w->text(), text); }
+
+    RecordingPrompter prompter;
+    std::unique_ptr<gui::MainWindow> main;
+    gui::EditorWorkspace* workspace = nullptr;
+};
+
+}  // namespace kel::test
