@@ -78,6 +78,9 @@ void Board::takeLineByte(std::uint8_t c) {
                 send("\b \b");
             }
             return;
+        case '\t':
+            c = ' ';  // a tab separates words like a space
+            break;
         default:
             break;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace kel::sim {
 
@@ -214,6 +215,7 @@ void Forth::installKernel() {
     primitives_.clear();
     installPrimitives();
     installControlWords();
+    installFloatWords();
     for (std::size_t i = 0; i < primitives_.size(); ++i)
         definePrimitive(primitives_[i], static_cast<std::uint16_t>(i));
     compileKernelSource();
@@ -223,6 +225,7 @@ void Forth::Cold() {
     memory_.fill(0);
     stack_.clear();
     returnStack_.clear();
+    floats_.clear();
     setCell(kBase, 10);
     setCell(kState, 0);
     setCell(kDp, kKernelStart);
@@ -237,6 +240,7 @@ void Forth::Cold() {
     nestedDepth_ = 0;
     topRunning_ = false;
     skipDepth_ = 0;
+    commentOpen_ = false;
     defining_ = false;
     lineActive_ = false;
     installKernel();
@@ -370,6 +374,7 @@ void Forth::failLine(const std::string& reason) {
     type(" ?  - ");
     type(reason);
     stack_.clear();
+    floats_.clear();
     resetAfterAbandon();
     if (defining_) {
         // Drop the unfinished definition, so no half-built word remains.
@@ -383,6 +388,7 @@ void Forth::failLine(const std::string& reason) {
     }
     setCell(kState, 0);
     skipDepth_ = 0;
+    commentOpen_ = false;
 }
 
 void Forth::Interrupt() {
@@ -416,6 +422,7 @@ std::string_view Forth::parse(char delimiter) {
            !(delimiter == ' ' && IsBlank(memory_[static_cast<std::uint16_t>(source + in)])))
         ++in;
     const std::uint16_t end = in;
+    delimiterFound_ = in < length;
     if (in < length) ++in;  // step over the delimiter
     setCell(kToIn, in);
     return {reinterpret_cast<const char*>(&memory_[static_cast<std::uint16_t>(source + start)]),
@@ -438,6 +445,12 @@ std::string_view Forth::parseNameOrFail() {
 }
 
 bool Forth::interpretNextToken() {
+    if (commentOpen_) {
+        // A comment opened by ( on an earlier line ends at the first ).
+        parse(')');
+        commentOpen_ = !delimiterFound_;
+        if (commentOpen_) return false;
+    }
     const std::string_view token = parseName();
     if (token.empty()) return false;
     currentWord_ = std::string(token);
@@ -471,7 +484,20 @@ void Forth::interpretToken(std::string_view token) {
         return;
     }
     const auto number = parseNumber(token);
-    if (!number) throw ForthError{"not found"};
+    if (!number) {
+        const auto real = cell(kBase) == 10 ? parseFloat(token) : std::nullopt;
+        if (!real) throw ForthError{"not found"};
+        if (Compiling()) {
+            compileNamed("(FLIT)");
+            std::uint64_t bits;
+            std::memcpy(&bits, &*real, sizeof bits);
+            for (int i = 3; i >= 0; --i) comma(static_cast<std::uint16_t>(bits >> (16 * i)));
+        } else {
+            if (floats_.size() >= kStackCells) throw ForthError{"stack full"};
+            floats_.push_back(*real);
+        }
+        return;
+    }
     if (Compiling()) {
         if (number->isDouble) {
             compileLiteral(static_cast<std::uint16_t>(number->value));

@@ -148,6 +148,9 @@ private:
     void installPrimitives();
     void installControlWords();
     void compileKernelSource();
+    void installFloatWords();
+    static std::optional<double> parseFloat(std::string_view text);
+    double fpop();
 
     BoardType type_;
     std::array<std::uint8_t, 65536> memory_{};
@@ -167,11 +170,14 @@ private:
     bool topRunning_ = false;
     bool lineActive_ = false;
     bool lineReadKeys_ = false;
-    int skipDepth_ = 0;           // >0 while [IF] or [ELSE] skips words, across lines
-    std::size_t colonDepth_ = 0;  // stack depth when the open colon definition began
-    bool defining_ = false;       // a colon definition is open
+    bool commentOpen_ = false;     // a ( comment goes on in the next line
+    bool delimiterFound_ = false;  // the last parse ended at its delimiter
+    int skipDepth_ = 0;            // >0 while [IF] or [ELSE] skips words, across lines
+    std::size_t colonDepth_ = 0;   // stack depth when the open colon definition began
+    bool defining_ = false;        // a colon definition is open
     int stringBufferIndex_ = 0;
     std::string currentWord_;
+    std::vector<double> floats_;  // the separate floating-point stack
 };
 
 }  // namespace kel::sim

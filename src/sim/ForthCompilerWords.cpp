@@ -320,7 +320,13 @@ void Forth::installControlWords() {
         },
         kImmediate);
     add(
-        "(", [](Forth& f) { f.parse(')'); }, kImmediate);
+        "(",
+        [](Forth& f) {
+            f.parse(')');
+            // Only text read from the link: a comment in EVALUATE ends with its string.
+            f.commentOpen_ = !f.delimiterFound_ && f.cell(kSourceId) == 0;
+        },
+        kImmediate);
     add(
         "\\", [](Forth& f) { f.setCell(kToIn, f.cell(kSourceLength)); }, kImmediate);
     add(

@@ -38,7 +38,9 @@ void Forth::installPrimitives() {
         primitives_.push_back(Primitive{name, action, immediate});
     };
 
-    // Run-time actions of the defining words (code field tokens 0 to 4).
+    // Token 0 first, so that executing zeroed memory stops with an error.
+    add("(NULL)", [](Forth&) { throw ForthError{"not executable"}; });
+    // Run-time actions of the defining words.
     add("(DOCOL)", [](Forth& f) {
         f.rpush(f.ip_);
         f.ip_ = static_cast<std::uint16_t>(f.w_ + 2);
@@ -531,6 +533,20 @@ void Forth::installPrimitives() {
         staticCopy(f, from, to, n, true);
     });
 
+    // Strings.
+    add("COMPARE", [](Forth& f) {
+        f.need(4);
+        const std::uint16_t n2 = f.pop(), a2 = f.pop(), n1 = f.pop(), a1 = f.pop();
+        const int c = f.stringAt(a1, n1).compare(f.stringAt(a2, n2));
+        f.push(c < 0 ? 0xFFFF : c > 0 ? 1 : 0);
+    });
+    add("-TRAILING", [](Forth& f) {
+        f.need(2);
+        std::uint16_t& n = f.top();
+        const std::uint16_t a = f.stack_[f.stack_.size() - 2];
+        while (n > 0 && f.memory_[static_cast<std::uint16_t>(a + n - 1)] == ' ') --n;
+    });
+
     // System variables.
     add("BASE", [](Forth& f) { f.push(kBase); });
     add("STATE", [](Forth& f) { f.push(kState); });
@@ -718,10 +734,20 @@ void Forth::installPrimitives() {
     add("START", [](Forth&) {});
     add("IBM", [](Forth&) {});
     add("DIS", [](Forth&) {});
+    // Answers the queries about the floating-point word set; nothing else is known.
     add("ENVIRONMENT?", [](Forth& f) {
         f.need(2);
-        f.pop();
-        f.top() = 0;
+        const std::uint16_t n = f.pop(), a = f.pop();
+        const std::string query = f.stringAt(a, n);
+        if (query == "FLOATING") {
+            f.push(0xFFFF);
+            f.push(0xFFFF);
+        } else if (query == "FLOATING-STACK") {
+            f.push(static_cast<std::uint16_t>(kStackCells));
+            f.push(0xFFFF);
+        } else {
+            f.push(0);
+        }
     });
 }
 
