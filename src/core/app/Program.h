@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/CaptureToFile.h"
 #include "core/app/Prompter.h"
 #include "core/app/Settings.h"
 #include "core/app/YieldHook.h"
@@ -45,6 +46,9 @@ public:
     Settings settings;
     DerivedValues derived;
     RunState run;
+    // Open while "&Capture to file" is checked; the terminal appends every
+    // byte it receives through capture.Append().
+    CaptureToFile capture;
     Prompter* prompter = nullptr;
     YieldHook yield;
 
