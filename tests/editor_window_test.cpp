@@ -135,20 +135,16 @@ TEST_F(EditorWindowTest, TheEightyFirstCharacterWarnsAndADeleteAtTheCaretMakesNo
 
 TEST_F(EditorWindowTest, AnUnknownTabSettingActsAsTabToInteractive) {
     program().settings.TabSpaces = QStringLiteral("7");
-    // A stand-in for the terminal window: the editor finds it by its name.
-    auto* terminal = new QWidget;
-    terminal->setObjectName(QStringLiteral("frmEmulator"));
-    terminal->setFocusPolicy(Qt::StrongFocus);
-    workspace->mdiArea()->addSubWindow(terminal)->show();
     EditorWindow* w = NewWindow();
     EXPECT_TRUE(w->action("mnuOTab0")->isChecked());
     EXPECT_FALSE(w->action("mnuOTab4")->isChecked());
     EXPECT_EQ(program().run.TabWidth, 0);
     Type(w, QStringLiteral("ab"));
     ASSERT_EQ(Focused(), w->text());
-    Key(w, Qt::Key_Tab);
+    Key(w, Qt::Key_Tab);  // the terminal window is created and takes the focus
     QApplication::processEvents();
-    EXPECT_EQ(Focused(), terminal);
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->objectName(), QStringLiteral("frmEmulator"));
     EXPECT_EQ(w->Text(), QStringLiteral("ab"));
 }
 
@@ -334,4 +330,17 @@ TEST_F(EditorWindowTest, CascadeMovesTheCurrentWindowToTheHighestSlot) {
     EXPECT_EQ(workspace->CurrentEditor(), 3);
     EXPECT_EQ(Focused(), a->text());
     EXPECT_LT(c->geometry().left(), a->geometry().left());
+}
+
+TEST_F(EditorWindowTest, F1AsksForTheEditorHelpTopicAndF2AsksTheCompilationToHalt) {
+    program().settings.Timeout = QStringLiteral("20");  // no board answers here
+    EditorWindow* w = NewWindow();
+    QStringList topics;
+    workspace->contextHelp = [&topics](const QString& topic) { topics << topic; };
+    Key(w, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(topics, QStringList({"editorwindow"}));
+    program().run.CompileStatus = 0;
+    Key(w, Qt::Key_F2);
+    EXPECT_EQ(program().run.CompileStatus, 3);
+    EXPECT_EQ(w->Text(), QString());
 }

@@ -49,6 +49,11 @@ protected:
         workspace->ShowEditor(w->slot());
         QApplication::processEvents();
     }
+    // Runs pending events, the deletion of closed windows included.
+    void Flush() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     QWidget* Focused() const { return QApplication::focusWidget(); }
     void Key(gui::EditorWindow* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(w->text(), key, mods);

@@ -1,5 +1,6 @@
 #include "gui/app/MainWindow.h"
 
+#include "gui/editor/EditorWorkspace.h"
 #include "gui/link/LinkHub.h"
 
 #include <QAction>
@@ -35,6 +36,12 @@ void MainWindow::createSubsystems() {
     // Each subsystem that lives as long as the main window is created here.
     linkHub_ = new LinkHub(program_, mdi_, this);
     setRemoteConnectionState(linkHub_);
+    // F2 and the Tab key of the editors reach the link; the terminal's Tab
+    // reaches the current editor.
+    EditorWorkspace& editors = EditorWorkspace::Of(*this);
+    editors.haltBoard = [this] { linkHub_->link().HaltBoard(); };
+    editors.focusTerminal = [this] { linkHub_->FocusTerminal(); };
+    linkHub_->keyHooks().focusCurrentEditor = [&editors] { return editors.FocusCurrentEditor(); };
 }
 
 bool MainWindow::startup(const QString& commandLine, const HostEnvironment& host) {

@@ -9,6 +9,7 @@
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/SourceTextEdit.h"
 #include "gui/editor/Twips.h"
+#include "gui/link/TerminalWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -200,7 +201,17 @@ QWidget* EditorWorkspace::ReportList() const {
     return nullptr;
 }
 
+bool EditorWorkspace::FocusCurrentEditor() {
+    if (!Editor(table_.CurrentEditor)) return false;
+    ShowEditor(table_.CurrentEditor);
+    return true;
+}
+
 void EditorWorkspace::FocusTerminal() {
+    if (focusTerminal) {
+        focusTerminal();
+        return;
+    }
     if (QWidget* terminal = TerminalWindow()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(FrameOf(terminal)))
             mdiArea()->setActiveSubWindow(sub);
@@ -239,9 +250,12 @@ void EditorWorkspace::ApplyDisplayFont() {
     if (QWidget* list = ReportList()) list->setFont(font);
     QWidget* reference = mdiArea();
     if (QWidget* terminal = TerminalWindow()) {
-        terminal->setFont(font);
-        const double sample = PixelsToTwipsX(
-            reference, QFontMetricsF(terminal->font(), terminal).horizontalAdvance(kFontSample));
+        if (auto* window = qobject_cast<gui::TerminalWindow*>(terminal))
+            window->ApplyDisplayFont(font);
+        else
+            terminal->setFont(font);
+        const double sample =
+            PixelsToTwipsX(reference, QFontMetricsF(font, terminal).horizontalAdvance(kFontSample));
         const int clientHeight = reference->height();
         FrameOf(terminal)->setGeometry(0, qRound(0.6 * clientHeight),
                                        TwipsToPixelsX(reference, 4 * sample + 260),

@@ -90,7 +90,10 @@ public:
     // --- hooks to other windows; the defaults do what is possible without them
     std::function<void(const QString& topic)> contextHelp;  // F1
     std::function<void()> haltBoard;                        // F2
-    void FocusTerminal();                                   // Tab with TAB to Interactive
+    std::function<void()> focusTerminal;                    // Tab with TAB to Interactive
+    void FocusTerminal();
+    // Gives the current editor window the focus; false when there is none.
+    bool FocusCurrentEditor();
     void BeepUnlessQuiet();
     QWidget* TerminalWindow() const;  // frmEmulator, if open
     QWidget* ReportList() const;      // List1 of frmStatus, if open
