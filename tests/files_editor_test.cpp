@@ -18,7 +18,7 @@ class FilesEditorTest : public test::EditorFixture {
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        folder = test::TestHome() + QStringLiteral("work/");
+        folder = program().derived.WindowsFolder + QStringLiteral("work/");
         QDir().mkpath(folder);
     }
     // Writes a file and returns its upper-case name as the program keeps it.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -25,7 +26,9 @@ protected:
         main = std::make_unique<gui::MainWindow>();
         program().prompter = &prompter;
         program().yield = {};
-        program().derived.WindowsFolder = TestHome();
+        // A folder of this test's own, also when one process runs every test.
+        ASSERT_TRUE(home.isValid());
+        program().derived.WindowsFolder = home.path() + QLatin1Char('/');
         main->show();
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -60,6 +63,7 @@ protected:
     }
     void Type(gui::EditorWindow* w, const QString& text) { QTest::keyClicks(w->text(), text); }
 
+    QTemporaryDir home{TestHome() + QStringLiteral("case-XXXXXX")};
     RecordingPrompter prompter;
     std::unique_ptr<gui::MainWindow> main;
     gui::EditorWorkspace* workspace = nullptr;
