@@ -85,6 +85,8 @@ TEST(SerialLineEvents, EventsFrom1001ShowTheLabelExceptReceiveOverflow) {
     EXPECT_EQ(LineEventForSerialError(QSerialPort::PermissionError), kNoLineEvent);
     EXPECT_EQ(LineEventForSerialError(QSerialPort::UnsupportedOperationError), kNoLineEvent);
     EXPECT_EQ(LineEventForSerialError(QSerialPort::DeviceNotFoundError), kNoLineEvent);
+    EXPECT_EQ(LineEventForSerialError(QSerialPort::TimeoutError),
+              kNoLineEvent);  // a zero-wait poll
     EXPECT_TRUE(ShowsSerialError(LineEventForSerialError(QSerialPort::ReadError)));
     EXPECT_TRUE(ShowsSerialError(LineEventForSerialError(QSerialPort::WriteError)));
     EXPECT_TRUE(ShowsSerialError(LineEventForSerialError(QSerialPort::ResourceError)));

@@ -12,8 +12,6 @@ int LineEventForSerialError(QSerialPort::SerialPortError error) {
             return kEventTransmitFull;  // the line took no more
         case QSerialPort::ResourceError:
             return kEventDeviceControl;  // the device went away
-        case QSerialPort::TimeoutError:
-            return kEventCtsTimeout;
         case QSerialPort::UnknownError:
             return kEventDeviceControl;
         default:
@@ -85,8 +83,12 @@ void SerialChannel::Write(const QByteArray& bytes) {
 int SerialChannel::InputCount() {
     if (!port_.isOpen()) return 0;
     // Pull whatever the device holds into the buffer without waiting, so
-    // polling works inside loops that let no events run.
-    if (port_.bytesAvailable() == 0) port_.waitForReadyRead(0);
+    // polling works inside loops that let no events run. The time-out of
+    // that zero wait is no line event.
+    if (port_.bytesAvailable() == 0) {
+        port_.waitForReadyRead(0);
+        if (port_.error() == QSerialPort::TimeoutError) port_.clearError();
+    }
     return static_cast<int>(port_.bytesAvailable());
 }
 

@@ -71,7 +71,12 @@ int TcpChannel::InputCount() {
     // The socket delivers its data through window events.
     program_.Yield();
     if (!IsConnected()) return static_cast<int>(client_.bytesAvailable());
-    if (client_.bytesAvailable() == 0) client_.waitForReadyRead(0);
+    if (client_.bytesAvailable() == 0) {
+        // Takes what the system holds without waiting; its time-out is no error.
+        polling_ = true;
+        client_.waitForReadyRead(0);
+        polling_ = false;
+    }
     return static_cast<int>(client_.bytesAvailable());
 }
 
@@ -102,7 +107,8 @@ QString TcpChannel::ConnectedText(const QString& host, quint16 port) {
            QString::number(port);
 }
 
-void TcpChannel::OnClientError(QAbstractSocket::SocketError) {
+void TcpChannel::OnClientError(QAbstractSocket::SocketError error) {
+    if (polling_ && error == QAbstractSocket::SocketTimeoutError) return;
     const QString description = client_.errorString();
     client_.abort();
     program_.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,

@@ -59,6 +59,7 @@ private:
     QString host_;
     quint16 port_ = 0;
     quint16 heartbeatPort_ = kHeartbeatPort;
+    bool polling_ = false;
 };
 
 }  // namespace kel

@@ -1,6 +1,7 @@
 #include "gui/app/MainWindow.h"
 
 #include "gui/editor/EditorWorkspace.h"
+#include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 
 #include <QAction>
@@ -42,6 +43,10 @@ void MainWindow::createSubsystems() {
     editors.haltBoard = [this] { linkHub_->link().HaltBoard(); };
     editors.focusTerminal = [this] { linkHub_->FocusTerminal(); };
     linkHub_->keyHooks().focusCurrentEditor = [&editors] { return editors.FocusCurrentEditor(); };
+    linkHub_->dialogs().hooks().mainTitle = [this] { MainTitle(); };
+    linkHub_->dialogs().hooks().showReflashCommand = [this](bool visible) {
+        ShowReflashCommand(visible);
+    };
 }
 
 bool MainWindow::startup(const QString& commandLine, const HostEnvironment& host) {

@@ -3,6 +3,7 @@
 // does nothing.
 #include "core/link/Link.h"
 #include "gui/app/MainWindow.h"
+#include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorWindow.h"
@@ -44,7 +45,9 @@ void MainWindow::OpenNewSourceWindow() {
 
 void MainWindow::PlaceReportWindow() {}
 
-void MainWindow::ShowComputerDialog() {}
+void MainWindow::ShowComputerDialog() {
+    linkHub_->dialogs().ShowComputerDialog();
+}
 
 void MainWindow::InitialiseBoardAndFocusTerminal() {
     linkHub_->link().InitialiseBoard();

@@ -1,6 +1,7 @@
 #include "gui/link/LinkHub.h"
 
 #include "core/link/SerialChannel.h"
+#include "gui/link/ConnectionDialogs.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -35,12 +36,14 @@ LinkHub::LinkHub(Program& program, QMdiArea* mdiArea, QObject* parent)
         if (remoteTitle) remoteTitle(title);
     };
     connection_.onCheckedPortChanged = [this](int port) { Q_EMIT checkedPortChanged(port); };
+    dialogs_ = new ConnectionDialogs(program_, *this, mdi_ ? mdi_->window() : nullptr, this);
     connection_.serial().onLineEvent = [this](int event) {
         if (ShowsSerialError(event)) screen_.ShowSerialError();
     };
 }
 
 LinkHub::~LinkHub() {
+    delete dialogs_;
     // The terminal window refers to the objects held here: it goes first.
     if (terminal_) {
         disconnect(terminal_, nullptr, this, nullptr);
@@ -84,6 +87,10 @@ void LinkHub::FocusTerminal() {
     if (!window) return;
     if (mdi_ && subWindow_) mdi_->setActiveSubWindow(subWindow_);
     window->setFocus();
+}
+
+void LinkHub::ContextHelp(const QString& topic) {
+    if (keyHooks_.contextHelp) keyHooks_.contextHelp(topic);
 }
 
 void LinkHub::SelectPort(int n) {

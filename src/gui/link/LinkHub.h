@@ -16,6 +16,8 @@ class QMdiSubWindow;
 
 namespace kel::gui {
 
+class ConnectionDialogs;
+
 // Owns the board connection, the terminal screen and the link primitives for
 // the main window's lifetime, and the terminal window while it is open. The
 // first use of the connection creates the terminal window, which opens the
@@ -32,6 +34,10 @@ public:
     TerminalScreen& screen() { return screen_; }
     // Hooks the terminal's keys reach (editor focus, help).
     TerminalKeyHooks& keyHooks() { return keyHooks_; }
+    // The board, remote, delay and wizard dialogs.
+    ConnectionDialogs& dialogs() { return *dialogs_; }
+    // Opens a help topic (through the key hooks' help).
+    void ContextHelp(const QString& topic);
 
     // The terminal window, created (and the channel opened) when missing.
     TerminalWindow* EnsureTerminal();
@@ -65,6 +71,7 @@ private:
     TerminalScreen screen_;
     Link link_;
     TerminalKeyHooks keyHooks_;
+    ConnectionDialogs* dialogs_ = nullptr;
     QPointer<TerminalWindow> terminal_;
     QPointer<QMdiSubWindow> subWindow_;
     bool creating_ = false;
