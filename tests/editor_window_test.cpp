@@ -344,3 +344,43 @@ TEST_F(EditorWindowTest, F1AsksForTheEditorHelpTopicAndF2AsksTheCompilationToHal
     EXPECT_EQ(program().run.CompileStatus, 3);
     EXPECT_EQ(w->Text(), QString());
 }
+
+TEST_F(EditorWindowTest, AnActiveEditorShowsItsOwnMenusAndItsShortcutsWin) {
+    // The main window's menu carries some of the same keys.
+    int mainNew = 0;
+    QAction* mainItem = main->menu(QStringLiteral("mnuFile"))->addAction(QStringLiteral("&New"));
+    mainItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    QObject::connect(mainItem, &QAction::triggered, [&mainNew] { ++mainNew; });
+    EditorWindow* w = NewWindow();
+    EXPECT_FALSE(main->menuBar()->isVisible());
+    Key(w, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(workspace->OpenEditors().size(), 2);
+    EXPECT_EQ(mainNew, 0);
+    // About is there in the editor's Help menu.
+    workspace->CurrentEditorWindow()->action("mnuHAbout")->trigger();
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_TRUE(prompter.boxes[0].text.contains(QStringLiteral("Version 3.20")));
+    // No editor active: the main window's menus are back.
+    for (EditorWindow* e : workspace->OpenEditors()) e->close();
+    Flush();
+    EXPECT_TRUE(main->menuBar()->isVisible());
+}
+
+TEST_F(EditorWindowTest, DisplayFontPlacesTheTerminalAndSizesEditorsToIt) {
+    EditorWindow* w = NewWindow();
+    workspace->FocusTerminal();  // creates the terminal window
+    QApplication::processEvents();
+    QWidget* terminal = workspace->TerminalWindow();
+    ASSERT_NE(terminal, nullptr);
+    program().settings.FontSize = QStringLiteral("11.6");
+    workspace->ApplyDisplayFont();
+    EXPECT_EQ(program().settings.FontSize, QStringLiteral("12"));
+    EXPECT_EQ(w->text()->font().pointSize(), 12);
+    QWidget* frame = terminal->parentWidget();
+    const int clientHeight = workspace->mdiArea()->height();
+    EXPECT_EQ(frame->x(), 0);
+    EXPECT_NEAR(frame->y(), 0.6 * clientHeight, 1);
+    EXPECT_NEAR(frame->height(), 0.4 * clientHeight, 1);
+    const int scrollRoom = qRound(370 * w->logicalDpiX() / 1440.0);
+    EXPECT_EQ(w->width(), frame->width() + scrollRoom);
+}

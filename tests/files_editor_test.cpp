@@ -6,6 +6,9 @@
 #include "support/EditorFixture.h"
 
 #include <QAction>
+#include <QMenu>
+#include "core/app/LockFile.h"
+#include "core/app/Startup.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -277,4 +280,64 @@ TEST_F(FilesEditorTest, InsertSaveSelectedAndKill) {
               QStringLiteral("Confirm deletion of file ") + folder + QStringLiteral("doomed.kel"));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("doomed.kel")));
     EXPECT_FALSE(shown);
+}
+
+TEST_F(FilesEditorTest, MainWindowFileMenuShowsTheRecentFiles) {
+    QMenu* file = main->menu(QStringLiteral("mnuFile"));
+    ASSERT_NE(file, nullptr);
+    workspace->AttachMainRecentFiles(file);
+    const QList<QAction*> items = workspace->MainRecentFileActions();
+    ASSERT_EQ(items.size(), 9);
+    EXPECT_FALSE(items[0]->isVisible());
+    const QString name = MakeFile(QStringLiteral("r&d.kel"), "x\r\n");
+    Open(name);
+    EXPECT_TRUE(items[0]->isVisible());
+    EXPECT_TRUE(items[1]->isVisible());
+    EXPECT_EQ(items[1]->text(), QString(name).replace(QStringLiteral("&"), QStringLiteral("&&")));
+    EXPECT_FALSE(items[2]->isVisible());
+    for (EditorWindow* w : workspace->OpenEditors()) w->close();
+    Flush();
+    items[1]->trigger();  // opens the file again
+    ASSERT_NE(workspace->CurrentEditorWindow(), nullptr);
+    EXPECT_EQ(workspace->CurrentEditorWindow()->caption(), name);
+}
+
+TEST_F(FilesEditorTest, StartUpOpensTheLastFileIntoSlotOneOrAnEmptyWindow) {
+    const QString name = MakeFile(QStringLiteral("last.kel"), ": LAST ;\r\n");
+    HostEnvironment host;
+    host.windowsFolder = program().derived.WindowsFolder;
+    host.programFolder = folder + QStringLiteral("program");
+    host.legacyFolder = folder + QStringLiteral("KEL/");
+    host.defaultExternalEditor = QStringLiteral("/usr/bin/xdg-open");
+    QDir().mkpath(host.programFolder);
+    auto start = [&](const QByteArray& currentFile) {
+        EXPECT_TRUE(test::WriteFileBytes(
+            host.windowsFolder + QStringLiteral("KEL-PC.INI"),
+            "[Parameters]\r\nKEL-PC version=3.20\r\nIntercharacter delay - KEL4810=5\r\n"
+            "Intercharacter delay - KEL7731=50\r\nCurrent .KEL file=" +
+                currentFile + "\r\n"));
+        QFile::remove(LockFilePath(host.windowsFolder));  // the earlier run was not closed
+        auto w = std::make_unique<gui::MainWindow>();
+        w->program().prompter = &prompter;
+        EXPECT_TRUE(w->startup(QString(), host));
+        return w;
+    };
+    main.reset();
+    {
+        auto w = start(name.toLatin1());
+        gui::EditorWorkspace& editors = gui::EditorWorkspace::Of(*w);
+        ASSERT_NE(editors.Editor(1), nullptr);
+        EXPECT_EQ(editors.Editor(1)->caption(), name);
+        EXPECT_EQ(editors.Editor(1)->Text(), QStringLiteral(": LAST ;\r\n"));
+        EXPECT_EQ(editors.OpenEditors().size(), 1);
+    }
+    {
+        auto w = start("Not Used");
+        gui::EditorWorkspace& editors = gui::EditorWorkspace::Of(*w);
+        ASSERT_NE(editors.Editor(1), nullptr);
+        EXPECT_EQ(editors.Editor(1)->caption(), QStringLiteral("Source code 1"));
+        EXPECT_EQ(editors.OpenEditors().size(), 1);
+    }
+    main = std::make_unique<gui::MainWindow>();  // for TearDown
+    workspace = &gui::EditorWorkspace::Of(*main);
 }

@@ -1,5 +1,6 @@
 #include "gui/editor/EditorWorkspace.h"
 
+#include "core/app/About.h"
 #include "core/app/FileResolver.h"
 #include "core/editor/RecentFiles.h"
 #include "core/editor/TextRules.h"
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace kel::gui {
@@ -48,7 +50,15 @@ EditorWorkspace& EditorWorkspace::Of(MainWindow& main) {
 
 EditorWorkspace::EditorWorkspace(MainWindow& main) : QObject(&main), main_(main) {
     connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        if (auto* editor = qobject_cast<EditorWindow*>(sub)) EditorActivated(editor->slot());
+        auto* editor = qobject_cast<EditorWindow*>(sub);
+        if (editor) EditorActivated(editor->slot());
+        // An active editor window shows its own menus; the main window's bar
+        // is hidden meanwhile, which also keeps its shortcuts from clashing
+        // with the editor's.
+        // While the main window is being destroyed it is no QMainWindow any
+        // more, and its bar is left alone.
+        if (auto* window = qobject_cast<QMainWindow*>(parent()))
+            window->menuBar()->setVisible(editor == nullptr);
     });
     RegisterOwnCommands();
 }
@@ -102,6 +112,8 @@ void EditorWorkspace::RegisterOwnCommands() {
                             OpenRecentFile(*this, item.data().toString());
                         });
     }
+    RegisterCommand(QStringLiteral("mnuHAbout"),
+                    [this](EditorWindow&) { ShowAbout(program().Prompt()); });
     RegisterCommand(QStringLiteral("mnuWCascade"), [this](EditorWindow&) { CascadeSource(); });
     RegisterCommand(QStringLiteral("mnuWTileH"), [this](EditorWindow&) { TileHorizontal(); });
     RegisterCommand(QStringLiteral("mnuWTileV"), [this](EditorWindow&) { TileVertical(); });
