@@ -39,6 +39,8 @@ TEST(SimDialogue, EchoThenResponseThenOkAndCrLf) {
     EXPECT_EQ(Line(board, ""), "  ok\r\n");
     // Line feeds and other control characters are neither echoed nor kept.
     EXPECT_EQ(board.Feed("4\n\x01 .\r"), "4 . 4  ok\r\n");
+    // Input is 8-bit; everything sent back is 7-bit ASCII, the echo too.
+    EXPECT_EQ(board.Feed("CHAR \xE9 . 233 EMIT\r"), "CHAR i . 233 EMIT 233 i ok\r\n");
     // Backspace takes back the last character.
     EXPECT_EQ(board.Feed("56\b .\r"), "56\b \b . 5  ok\r\n");
 }

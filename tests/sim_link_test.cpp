@@ -1,10 +1,12 @@
 // kelsim as a program: its pseudo-terminal and loopback TCP links, the
 // heartbeat listener and the fault switches, driven as the PC drives them.
+#include "sim/Options.h"
 #include "sim/SimProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QSerialPort>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -140,12 +142,59 @@ TEST(SimLink, HelpNamesEverySwitch) {
 TEST(SimLink, RejectsUnknownSwitchAndBoard) {
     for (const QStringList& args : {QStringList{QStringLiteral("--frobnicate")},
                                     QStringList{QStringLiteral("--board"), QStringLiteral("9999")},
-                                    QStringList{QStringLiteral("--tcp")}}) {
+                                    QStringList{QStringLiteral("--tcp"), QStringLiteral("port")}}) {
         QProcess p;
         p.start(QStringLiteral(KELSIM_EXE), args);
         ASSERT_TRUE(p.waitForFinished(5000));
         EXPECT_NE(p.exitCode(), 0) << args.join(' ').toStdString();
     }
+}
+
+TEST(SimLink, OptionsDefaults) {
+    std::string error;
+    const auto tcp = kel::sim::ParseOptions({"--tcp"}, &error);
+    ASSERT_TRUE(tcp);
+    EXPECT_EQ(tcp->tcpPort, 4000);
+    EXPECT_EQ(tcp->heartbeatPort, 5300);
+    EXPECT_FALSE(tcp->pty);
+    const auto none = kel::sim::ParseOptions({}, &error);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->pty);
+    EXPECT_FALSE(none->heartbeatPort);
+    const auto faults =
+        kel::sim::ParseOptions({"--board", "7731fig", "--pty", "/tmp/x", "--silent", "--cr-only",
+                                "--min-gap", "5", "--baud", "9600", "--close-after", "3"},
+                               &error);
+    ASSERT_TRUE(faults);
+    EXPECT_EQ(faults->board, kel::sim::BoardType::Kel7731Fig);
+    EXPECT_EQ(faults->ptyLink, "/tmp/x");
+    EXPECT_TRUE(faults->silent && faults->crOnly);
+    EXPECT_EQ(faults->minGapMs, 5);
+    EXPECT_EQ(faults->baud, 9600);
+    EXPECT_EQ(faults->closeAfterLines, 3);
+    EXPECT_FALSE(kel::sim::ParseOptions({"--pty", "--tcp", "0"}, &error));
+    EXPECT_FALSE(kel::sim::ParseOptions({"--min-gap", "soon"}, &error));
+}
+
+TEST(SimLink, SerialPortOpensThePseudoTerminalAsTheProgramDoes) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start(QStringLiteral(KELSIM_EXE), {QStringLiteral("--pty")}));
+    QSerialPort port;
+    port.setPortName(sim.PtyPath());
+    ASSERT_TRUE(port.open(QIODevice::ReadWrite)) << port.errorString().toStdString();
+    port.setBaudRate(9600);
+    port.setDataBits(QSerialPort::Data8);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::OneStop);
+    port.write("2 3 * .\r");
+    port.waitForBytesWritten(1000);
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    while (!got.contains('\n') && clock.elapsed() < 3000) {
+        if (port.waitForReadyRead(50)) got += port.readAll();
+    }
+    EXPECT_EQ(got, QByteArray("2 3 * . 6  ok\r\n"));
 }
 
 TEST(SimLink, PseudoTerminalEchoesAndAnswers) {

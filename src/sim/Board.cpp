@@ -128,7 +128,7 @@ void Board::send(std::string_view text) {
     if (faults_.silent) return;
     for (char c : text) {
         if (faults_.crOnly && c == '\n') continue;
-        sent_.push_back(c);
+        sent_.push_back(static_cast<char>(c & 0x7F));  // the board sends ASCII
     }
 }
 

@@ -392,14 +392,10 @@ void Forth::failLine(const std::string& reason) {
 }
 
 void Forth::Interrupt() {
-    if (lineActive_ || defining_ || Compiling()) {
-        currentWord_.clear();
-        const std::size_t before = output_.size();
-        failLine("interrupted");
-        output_.resize(before);
-    }
-    stack_.clear();
-    lineActive_ = false;
+    // The same clean-up as an error, without its message.
+    const std::size_t before = output_.size();
+    failLine("interrupted");
+    output_.resize(before);
 }
 
 bool Forth::Compiling() const {

@@ -40,8 +40,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.pty = true;
             if (hasValue && args[i + 1].rfind("--", 0) != 0) options.ptyLink = args[++i];
         } else if (arg == "--tcp") {
-            int port = 0;
-            if (!intValue(0, 65535, &port)) return fail("--tcp needs a port number (0 picks one)");
+            int port = kDefaultTcpPort;
+            if (hasValue && args[i + 1].rfind("--", 0) != 0 && !intValue(0, 65535, &port))
+                return fail("--tcp needs a port number (0 picks one)");
             options.tcpPort = port;
         } else if (arg == "--heartbeat") {
             int port = 0;
@@ -71,7 +72,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 }
 
 std::string HelpText() {
-    return R"(Usage: kelsim [--board TYPE] (--pty [LINK] | --tcp PORT [--heartbeat PORT]) [faults]
+    return R"(Usage: kelsim [--board TYPE] (--pty [LINK] | --tcp [PORT] [--heartbeat PORT]) [faults]
 
 The simulated KEL board: a small 16-bit Forth with a 64 KiB memory image that
 talks to KEL-PC as a KEL4810 or KEL7731 does. Every received character is
@@ -86,8 +87,8 @@ Board:
 Link (one of them; --pty is the default):
   --pty [LINK]      make a pseudo-terminal; with LINK also make a symbolic link
                     of that name to it (an existing symbolic link is replaced)
-  --tcp PORT        serve TCP on 127.0.0.1 at PORT (0 picks a free port); a new
-                    connection replaces the one before
+  --tcp [PORT]      serve TCP on 127.0.0.1 at PORT (default 4000; 0 picks a
+                    free port); a new connection replaces the one before
   --heartbeat PORT  heartbeat listener on 127.0.0.1 (default 5300 with --tcp;
                     0 picks a free port): accepts connections, ignores data
 

@@ -23,6 +23,7 @@ struct Options {
     bool help = false;
 };
 
+constexpr int kDefaultTcpPort = 4000;
 constexpr int kDefaultHeartbeatPort = 5300;
 
 // Reads the arguments after the program name; on a mistake returns nothing
