@@ -6,6 +6,7 @@
 #include "gui/editor/PrintRenderer.h"
 #include "gui/editor/PrintService.h"
 #include "support/RecordingPrompter.h"
+#include "support/PdfText.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@
 #include <algorithm>
 
 using namespace kel;
+using test::PdfPages;
+using test::PdfWord;
+using test::PdfWords;
 
 namespace {
 
@@ -29,53 +33,6 @@ void UsePdf(QPrinter& printer, const QString& path) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::A4));
-}
-
-// The text of each page, as pdftotext lays it out.
-QStringList PdfPages(const QString& pdf) {
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty()) {
-        ADD_FAILURE() << "pdftotext (poppler-utils) is not installed";
-        return {};
-    }
-    QProcess process;
-    process.start(tool, {"-layout", pdf, "-"});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split('\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-    return pages;
-}
-
-struct PdfWord {
-    QString text;
-    double x = 0;  // left edge, points from the page's left edge
-    double y = 0;  // top edge, points from the page's top
-};
-
-// The words of each page with their positions (pdftotext -bbox).
-QList<QList<PdfWord>> PdfWords(const QString& pdf) {
-    QProcess process;
-    process.start(QStandardPaths::findExecutable("pdftotext"), {"-bbox", pdf, "-"});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext -bbox failed";
-        return {};
-    }
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
-    QList<QList<PdfWord>> pages;
-    static const QRegularExpression word(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
-    for (const QString& page : html.split("<page ").mid(1)) {
-        QList<PdfWord> words;
-        for (auto it = word.globalMatch(page); it.hasNext();) {
-            const auto m = it.next();
-            words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
-        }
-        pages.append(words);
-    }
-    return pages;
 }
 
 QString Collapsed(const QString& text) {

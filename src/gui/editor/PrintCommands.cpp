@@ -1,7 +1,13 @@
 #include "gui/editor/PrintCommands.h"
 
 #include "core/app/Program.h"
+#include "core/compiler/SourceText.h"
 #include "core/editor/PrintCompilationReport.h"
+#include "core/editor/PrintSourceListing.h"
+#include "core/editor/TextRules.h"
+#include "gui/editor/EditorFiles.h"
+#include "gui/editor/EditorWindow.h"
+#include "gui/editor/EditorWorkspace.h"
 #include "gui/editor/PrintRenderer.h"
 #include "gui/editor/PrintService.h"
 
@@ -33,6 +39,41 @@ void PrintCompilationReport(QWidget* window, Program& program, const QStringList
     PrintCompilationReportLines(paging, PrinterLinesPerPage(printer), reportLines,
                                 DateTimeText(clock), [&program] { program.Yield(); });
     RenderPrintDocument(printer, paging.document);
+}
+
+void PrintEditorFile(EditorWindow& window, const Clock& clock) {
+    PrintService& service = PrintService::For(&window);
+    if (!service.ChoosePrinter(&window)) return;
+    EditorWorkspace& workspace = window.workspace();
+    Program& program = workspace.program();
+    QString file = window.caption();
+    if (window.isUntitled()) SaveAsFlow(workspace, file, window.slot());
+    program.settings.CurrentFile = file;
+    // Save As cancelled: there is no file to print.
+    if (IsUntitledCaption(file) || file.isEmpty()) return;
+
+    // The lines are read before anything is drawn: a file that cannot be
+    // read prints no sheet at all.
+    QStringList lines;
+    if (!ReadPrintFileLines(file, lines)) return;
+    BusyPointer busy;
+    QPrinter& printer = service.Printer();
+    PrintPaging paging;
+    paging.PreparePrinter(PrinterLinesPerPage(printer));
+    PrintSourceLines(paging, lines, ShortenName(file), DateTimeText(clock),
+                     [&program] { program.Yield(); });
+    RenderPrintDocument(printer, paging.document);
+}
+
+void PrintSetupCommand(EditorWindow& window) {
+    PrintService::For(&window).PrintSetup(&window);
+}
+
+void RegisterPrintCommands(EditorWorkspace& workspace, Clock clock) {
+    workspace.RegisterCommand(QStringLiteral("mnuFPrint"),
+                              [clock](EditorWindow& window) { PrintEditorFile(window, clock); });
+    workspace.RegisterCommand(QStringLiteral("mnuFPrintSetup"),
+                              EditorCommandSimple(PrintSetupCommand));
 }
 
 }  // namespace kel::gui
