@@ -1,7 +1,10 @@
 #include "gui/app/MainWindow.h"
 
+#include "gui/editor/EditCommandsMenu.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/link/ConnectionDialogs.h"
+#include "gui/editor/FindCommands.h"
+#include "gui/editor/PrintCommands.h"
 #include "gui/link/LinkHub.h"
 
 #include <QAction>
@@ -47,6 +50,10 @@ void MainWindow::createSubsystems() {
     linkHub_->dialogs().hooks().showReflashCommand = [this](bool visible) {
         ShowReflashCommand(visible);
     };
+    // The Edit menu, find and printing of the editor windows.
+    RegisterEditCommands(editors);
+    RegisterFindCommands(editors);
+    RegisterPrintCommands(editors);
 }
 
 bool MainWindow::startup(const QString& commandLine, const HostEnvironment& host) {
