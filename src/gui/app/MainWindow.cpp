@@ -2,9 +2,9 @@
 
 #include "gui/editor/EditCommandsMenu.h"
 #include "gui/editor/EditorWorkspace.h"
-#include "gui/link/ConnectionDialogs.h"
 #include "gui/editor/FindCommands.h"
 #include "gui/editor/PrintCommands.h"
+#include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 
 #include <QAction>
