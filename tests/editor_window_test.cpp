@@ -384,3 +384,50 @@ TEST_F(EditorWindowTest, DisplayFontPlacesTheTerminalAndSizesEditorsToIt) {
     const int scrollRoom = qRound(370 * w->logicalDpiX() / 1440.0);
     EXPECT_EQ(w->width(), frame->width() + scrollRoom);
 }
+
+TEST_F(EditorWindowTest, TileAndArrangeIconsLayOutTheChildWindows) {
+    EditorWindow* a = NewWindow();
+    EditorWindow* b = NewWindow();
+    const QSize area = workspace->mdiArea()->viewport()->size();
+    b->action("mnuWTileH")->trigger();
+    EXPECT_EQ(a->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+    EXPECT_EQ(b->geometry(), QRect(0, area.height() / 2, area.width(), area.height() / 2));
+    b->action("mnuWTileV")->trigger();
+    EXPECT_EQ(a->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+    EXPECT_EQ(b->geometry(), QRect(area.width() / 2, 0, area.width() / 2, area.height()));
+    a->showMinimized();
+    b->showMinimized();
+    QApplication::processEvents();
+    workspace->ArrangeIcons();
+    EXPECT_EQ(a->geometry().left(), 0);
+    EXPECT_EQ(b->geometry().left(), a->geometry().right() + 1);
+    EXPECT_EQ(a->geometry().bottom(), area.height() - 1);
+}
+
+TEST_F(EditorWindowTest, ClosingAWindowFocusesTheMostRecentlyActivatedOne) {
+    EditorWindow* a = NewWindow();
+    EditorWindow* b = NewWindow();
+    EditorWindow* c = NewWindow();
+    Focus(b);
+    Focus(c);
+    EXPECT_EQ(workspace->LastActivatedEditor(), 3);
+    c->close();
+    Flush();
+    EXPECT_EQ(workspace->CurrentEditor(), 2);
+    EXPECT_EQ(Focused(), b->text());
+    Focus(a);
+    b->close();
+    Flush();
+    EXPECT_EQ(workspace->CurrentEditor(), 1);
+}
+
+TEST_F(EditorWindowTest, TheMainWindowClosesOnlyWhenEveryEditorAgrees) {
+    EditorWindow* w = NewWindow();
+    Type(w, QStringLiteral("unsaved"));
+    prompter.answers = {PromptAnswer::Cancel};
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(workspace->table().IsOpen(w->slot()));
+    EXPECT_EQ(prompter.boxes.size(), 1);
+    prompter.answers = {PromptAnswer::No};
+    EXPECT_TRUE(main->close());
+}

@@ -24,12 +24,6 @@ void MainWindow::SwitchCapsLockOn() {}
 void MainWindow::CreateEditorTable() {
     EditorWorkspace& editors = EditorWorkspace::Of(*this);
     if (QMenu* file = menu(QStringLiteral("mnuFile"))) editors.AttachMainRecentFiles(file);
-    // Each editor window asks its save question; one that stays open vetoes.
-    addCloseGuard([this] {
-        for (EditorWindow* w : EditorWorkspace::Of(*this).OpenEditors())
-            if (!w->close()) return false;
-        return true;
-    });
 }
 
 void MainWindow::OpenFileInFirstEditor(const QString& file) {

@@ -287,7 +287,9 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    workspace_.SetClosing(true);
     QMdiSubWindow::closeEvent(event);
+    workspace_.SetClosing(false);
     if (event->isAccepted()) workspace_.EditorClosed(*this);
 }
 

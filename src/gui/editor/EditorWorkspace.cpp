@@ -49,6 +49,9 @@ EditorWorkspace& EditorWorkspace::Of(MainWindow& main) {
 }
 
 EditorWorkspace::EditorWorkspace(MainWindow& main) : QObject(&main), main_(main) {
+    // When a window closes, the area itself activates the one used before it,
+    // as the editors expect.
+    mdiArea()->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         auto* editor = qobject_cast<EditorWindow*>(sub);
         if (editor) EditorActivated(editor->slot());
@@ -61,6 +64,13 @@ EditorWorkspace::EditorWorkspace(MainWindow& main) : QObject(&main), main_(main)
             window->menuBar()->setVisible(editor == nullptr);
     });
     RegisterOwnCommands();
+    // Each editor window asks its save question before the program ends; one
+    // that stays open keeps the program running.
+    main.addCloseGuard([this] {
+        for (EditorWindow* w : OpenEditors())
+            if (!w->close()) return false;
+        return true;
+    });
 }
 
 Program& EditorWorkspace::program() const {

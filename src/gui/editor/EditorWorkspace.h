@@ -107,6 +107,9 @@ public:
     void EditorActivated(int slot);
     void EditorFocused(int slot);
     void EditorClosed(EditorWindow& window);
+    // While a window closes, the area activates a window of its own choice;
+    // that is no activation by the user and is not recorded.
+    void SetClosing(bool closing) { closing_ = closing; }
 
 Q_SIGNALS:
     void editorCreated(kel::gui::EditorWindow* window);
@@ -121,6 +124,7 @@ private:
     QHash<QString, EditorCommand> commands_;
     QList<std::function<void(EditorWindow&)>> setups_;
     QPointer<QMenu> mainFileMenu_;
+    bool closing_ = false;
     QList<QPointer<QAction>> mainRecent_;  // separator, then items 1..8
 };
 
