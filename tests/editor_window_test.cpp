@@ -187,6 +187,10 @@ TEST_F(EditorWindowTest, KeyFilterCtrlAAndUndo) {
     Key(w, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_NE(w->Text(), QString::fromLatin1("ab\xe9"));
     EXPECT_TRUE(QString::fromLatin1("ab\xe9").startsWith(w->Text()));
+    const QString undone = w->Text();
+    Key(w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // redo
+    EXPECT_EQ(w->Text(), QString::fromLatin1("ab\xe9"));
+    EXPECT_NE(undone, w->Text());
 }
 
 TEST_F(EditorWindowTest, CloseQuestionKeepsTheWindowUnlessTheTextIsSafe) {

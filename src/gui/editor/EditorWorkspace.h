@@ -41,6 +41,10 @@ using EditorCommandSimple = std::function<void(EditorWindow&)>;
 //
 // Work that needs each window (extra controls, check marks) goes through
 // OnEditorCreated, which also runs for the windows already open.
+//
+// The recent-file items ("mnuRecentFile1".."8" in the File menu,
+// "mnuCRecentFile1".."8" in the Compile menu) carry their file name in
+// QAction::data(); the caption shows it with "&" doubled.
 class EditorWorkspace : public QObject {
     Q_OBJECT
 public:
