@@ -52,6 +52,19 @@ TEST_F(EditMenuTest, DeleteRemovesCrLfTogetherAndDoesNothingAtTheEnd) {
     EXPECT_EQ(w->Text(), "BCD");
 }
 
+TEST_F(EditMenuTest, TheDelKeyInTheTextBoxFollowsTheSameRule) {
+    EditorWindow* w = WindowWith(": A ;\r\n: B ;", 5);
+    Key(w, Qt::Key_Delete);
+    EXPECT_EQ(w->Text(), ": A ;: B ;");
+    w->SetSelection(10, 0);
+    Key(w, Qt::Key_Delete);
+    EXPECT_EQ(w->Text(), ": A ;: B ;");
+    // With a selection the selection goes.
+    w->SetSelection(2, 5);
+    Key(w, Qt::Key_Delete);
+    EXPECT_EQ(w->Text(), ": B ;");
+}
+
 TEST_F(EditMenuTest, InvertCaseOfTheSelection) {
     EditorWindow* w = WindowWith(": Dup 1+ ;", 2, 6);
     Key(w, Qt::Key_W, Qt::ControlModifier);
