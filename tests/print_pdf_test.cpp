@@ -207,3 +207,39 @@ TEST(PrintPdf, ReportWindowPrintsWhatItsListShows) {
               (QStringList{"Compilation report 03 Mar 05 09:07",
                            "MAIN.KEL - line 3: FOO ? - not found", "MAIN.KEL - FINISHED at 8A20"}));
 }
+
+TEST(PrintPdf, ReportWithoutAPrinterAsksWhereToPrint) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("chosen.pdf");
+    QWidget window;
+    gui::PrintService& service = gui::PrintService::For(&window);
+    // No printer: PDF output without a file, which would print nowhere.
+    service.Printer().setOutputFormat(QPrinter::PdfFormat);
+    service.Printer().setOutputFileName(QString());
+    int dialogs = 0;
+    bool accept = false;
+    service.dialog = [&](QPrinter& printer, QWidget*, gui::PrintService::DialogKind) {
+        ++dialogs;
+        if (accept) UsePdf(printer, pdf);
+        return accept;
+    };
+    Program program;
+    test::RecordingPrompter prompter;
+    program.prompter = &prompter;
+
+    gui::PrintCompilationReport(&window, program, {"A.KEL - FINISHED at 1234"});
+    EXPECT_EQ(dialogs, 1);  // cancelled: nothing printed
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    accept = true;
+    gui::PrintCompilationReport(&window, program, {"A.KEL - FINISHED at 1234"});
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(PdfPages(pdf).value(0).contains("A.KEL - FINISHED at 1234"));
+
+    // The choice holds: the next print goes there without asking.
+    QFile::remove(pdf);
+    gui::PrintCompilationReport(&window, program, {"B.KEL - FINISHED at 1234"});
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(PdfPages(pdf).value(0).contains("B.KEL - FINISHED at 1234"));
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+}

@@ -36,8 +36,10 @@ void PrintCompilationReport(QWidget* window, Program& program, const QStringList
         program.Prompt().inform(PromptIcon::Information, kEmptyReportMessage);
         return;
     }
+    PrintService& service = PrintService::For(window);
+    if (!service.EnsureDestination(window)) return;
     BusyPointer busy;
-    QPrinter& printer = PrintService::For(window).Printer();
+    QPrinter& printer = service.Printer();
     PrintPaging paging;
     PrintCompilationReportLines(paging, PrinterLinesPerPage(printer), reportLines,
                                 DateTimeText(clock), [&program] { program.Yield(); });

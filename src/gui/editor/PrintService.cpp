@@ -44,6 +44,15 @@ bool PrintService::ChoosePrinter(QWidget* parent) {
     return dialog && dialog(*printer_, parent, DialogKind::Print);
 }
 
+bool PrintService::HasDestination() const {
+    return !(printer_->outputFormat() == QPrinter::PdfFormat &&
+             printer_->outputFileName().isEmpty());
+}
+
+bool PrintService::EnsureDestination(QWidget* parent) {
+    return HasDestination() || ChoosePrinter(parent);
+}
+
 void PrintService::PrintSetup(QWidget* parent) {
     if (dialog) dialog(*printer_, parent, DialogKind::Setup);
 }

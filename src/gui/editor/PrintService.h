@@ -33,6 +33,14 @@ public:
 
     // "&Print"'s dialog (no "selection" choice); false when cancelled.
     bool ChoosePrinter(QWidget* parent);
+    // Whether the printer has somewhere to print to: a printer, or a file for
+    // PDF output (without printers the toolkit falls back to PDF output with
+    // no file, which would print nothing and say nothing).
+    bool HasDestination() const;
+    // The printer for prints without a dialog of their own: as it is when it
+    // has a destination, else after the printer dialog; false when cancelled.
+    bool EnsureDestination(QWidget* parent);
+
     // "Print setup": the printer dialog, nothing printed.
     void PrintSetup(QWidget* parent);
 
