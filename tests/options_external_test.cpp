@@ -3,6 +3,9 @@
 #include "core/app/Program.h"
 #include "core/editor/EditorOptions.h"
 #include "core/editor/ExternalPrograms.h"
+#include "gui/editor/EditorFiles.h"
+#include "gui/editor/ExternalProgramsCommands.h"
+#include "support/EditorFixture.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
@@ -167,4 +170,70 @@ TEST_F(ExternalTest, TerminalVariableIsPreferredAndNoTerminalIsReported) {
     qputenv("PATH", (dir.path() + "/empty").toLocal8Bit());
     EXPECT_FALSE(StartCommandShell(program));
     EXPECT_EQ(prompter.boxes.size(), 1);
+}
+
+namespace {
+
+class ExternalMenuTest : public test::EditorFixture {
+protected:
+    QTemporaryDir dir;
+    QString editor;
+    void SetUp() override {
+        EditorFixture::SetUp();
+        gui::ExternalProgramsCommands::Install(*workspace);
+        editor = WriteStandIn(dir.path() + "/bin/editor");
+        program().settings.ExternalEditor = editor;
+    }
+    void Run(gui::EditorWindow* w, const char* item) {
+        QAction* a = w->action(item);
+        ASSERT_NE(a, nullptr) << item;
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+        QApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST_F(ExternalMenuTest, TheWindowShowingTheFileClosesBeforeTheEditorStartsOnIt) {
+    ASSERT_TRUE(test::WriteFileBytes(dir.path() + "/work/demo.kel", ": D ;\r\n"));
+    QString name = (dir.path() + "/work/DEMO.KEL").toUpper();
+    QPointer<gui::EditorWindow> shown = gui::LoadSourceFile(*workspace, name);
+    ASSERT_TRUE(shown);
+    gui::EditorWindow* other = NewWindow();
+    program().settings.CurrentFile = name;
+    Run(other, "mnuFExternal");
+    QApplication::processEvents();
+    EXPECT_TRUE(!shown || workspace->table().Slot(1).free);
+    EXPECT_EQ(workspace->OpenEditors().size(), 1);
+    const auto args = RecordedArguments(editor);
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(*args, QStringList{dir.path() + "/work/demo.kel"});
+}
+
+TEST_F(ExternalMenuTest, NoCurrentFileStartsTheEditorAloneFromTheMenu) {
+    gui::EditorWindow* w = NewWindow();
+    program().settings.CurrentFile = "Not Used";
+    Run(w, "mnuFExternal");
+    const auto args = RecordedArguments(editor);
+    ASSERT_TRUE(args.has_value());
+    EXPECT_TRUE(args->isEmpty());
+    EXPECT_EQ(workspace->OpenEditors().size(), 1);
+}
+
+TEST_F(ExternalMenuTest, RomUpdatesOfTheManualMenuOpenTheBoardsText) {
+    program().settings.ComputerType = "7731Fig";
+    ASSERT_TRUE(test::WriteFileBytes(dir.path() + "/lib/_UPDATES.KEL", "7731 notes"));
+    program().settings.ExtraSearchPaths = dir.path() + "/lib/;";
+    Run(NewWindow(), "mnuMRomUpdates");
+    const auto args = RecordedArguments(editor);
+    ASSERT_TRUE(args.has_value());
+    ASSERT_EQ(args->size(), 1);
+    EXPECT_EQ(QFileInfo(args->at(0)).fileName(), "INFO.TXT");
+    EXPECT_EQ(test::ReadFileBytes(args->at(0)), "7731 notes\r\n");
+    // The copy lives as long as the commands object, which the main window
+    // holds to its end: it goes with it.
+    EXPECT_TRUE(QFile::exists(args->at(0)));
+    delete &gui::ExternalProgramsCommands::Of(*workspace);
+    EXPECT_FALSE(QFile::exists(args->at(0)));
 }

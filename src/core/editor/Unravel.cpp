@@ -124,7 +124,7 @@ UnravelResult UnravelIncludes(Program& program, const QString& sourceFile,
     return result;
 }
 
-bool UnravelCommand(Program& program) {
+bool UnravelCommand(Program& program, const std::function<void(bool)>& busy) {
     Prompter& prompter = program.Prompt();
     // Unravel moves the top-level folder and the current folder, which a
     // compilation or a database build that is running still needs.
@@ -145,7 +145,9 @@ bool UnravelCommand(Program& program) {
     const SaveAsChoice output = SaveAsDialogChoice(program, QStringLiteral("unravelled file"));
     if (output.name.isEmpty()) return false;
     if (ConfirmOverwrite(program, output.name) == 2) return false;
+    if (busy) busy(true);
     UnravelIncludes(program, currentFile, output.name, strip, output.chosenPath);
+    if (busy) busy(false);
     return true;
 }
 

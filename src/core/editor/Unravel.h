@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kel {
 
 class Program;
@@ -39,7 +41,9 @@ UnravelResult UnravelIncludes(Program& program, const QString& sourceFile,
 
 // The editor command on CurrentFile: extension check, strip question, the
 // output name through the Save As dialog and the overwrite question, then the
-// run. Returns false when it stopped before writing anything.
-bool UnravelCommand(Program& program);
+// run. Returns false when it stopped before writing anything. `busy`, when
+// given, is told when the run starts (true) and ends (false): the windows
+// show the busy pointer meanwhile.
+bool UnravelCommand(Program& program, const std::function<void(bool)>& busy = {});
 
 }  // namespace kel

@@ -1,0 +1,142 @@
+#include "gui/editor/BackupRestore.h"
+
+#include "core/app/Program.h"
+#include "core/editor/BackupCommands.h"
+#include "gui/editor/EditorFiles.h"
+#include "gui/editor/EditorWindow.h"
+#include "gui/editor/EditorWorkspace.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kel::gui {
+
+namespace {
+
+// The busy pointer for the life of a scope.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+std::optional<QString> AskWithInputDialog(QWidget* parent, const QString& title,
+                                          const QString& prompt, const QString& initial) {
+    QInputDialog box(parent);
+    box.setObjectName(QStringLiteral("frmInputBox"));
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setTextValue(initial);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
+}
+
+BackupCommands* CommandsOf(EditorWorkspace& workspace) {
+    return workspace.findChild<BackupCommands*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+BackupFrame::BackupFrame(EditorWindow& window) : QGroupBox(kRestoreFrameCaption), window_(window) {
+    setObjectName(QStringLiteral("fraBackups"));
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("lstBackups"));
+    ok_ = new QPushButton(QStringLiteral("Ok"), this);
+    ok_->setObjectName(QStringLiteral("cmdOK"));
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_);
+    layout->addLayout(buttons);
+    connect(ok_, &QPushButton::clicked, this, &BackupFrame::Restore);
+    connect(cancel_, &QPushButton::clicked, this, [this] { ShowChoice(false); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, &BackupFrame::Restore);
+    ShowChoice(false);
+}
+
+void BackupFrame::ShowChoice(bool shown) {
+    setVisible(shown);
+    list_->setVisible(shown);
+    ok_->setVisible(shown);
+    cancel_->setVisible(shown);
+}
+
+void BackupFrame::Restore() {
+    Program& program = window_.workspace().program();
+    const QListWidgetItem* chosen = list_->currentItem();
+    const PromptAnswer answer = program.Prompt().ask(kProgramTitle, PromptIcon::Question,
+                                                     PromptButtons::YesNo, kRestoreQuestion);
+    if (answer == PromptAnswer::Yes && chosen) {
+        BusyPointer busy;
+        if (const auto text = ReadBackupText(BackupFolder, chosen->text())) {
+            // A user change: the window keeps its caption and is marked changed.
+            window_.SetText(*text);
+            window_.SetSelection(0, 0);
+        }
+    }
+    ShowChoice(false);
+}
+
+BackupCommands::BackupCommands(EditorWorkspace& workspace) : QObject(&workspace) {
+    setObjectName(QStringLiteral("BackupCommands"));
+    inputBox = AskWithInputDialog;
+}
+
+BackupCommands& BackupCommands::Install(EditorWorkspace& workspace) {
+    if (BackupCommands* existing = CommandsOf(workspace)) return *existing;
+    auto* commands = new BackupCommands(workspace);
+    workspace.OnEditorCreated([](EditorWindow& window) {
+        if (!FrameOf(window)) window.bodyLayout()->addWidget(new BackupFrame(window));
+    });
+    workspace.RegisterCommand(QStringLiteral("mnuFBackup"), EditorCommandSimple(&BackUp));
+    workspace.RegisterCommand(QStringLiteral("mnuFRestore"),
+                              EditorCommandSimple(&ShowRestoreChoice));
+    return *commands;
+}
+
+BackupFrame* BackupCommands::FrameOf(const EditorWindow& window) {
+    return window.findChild<BackupFrame*>(QStringLiteral("fraBackups"));
+}
+
+void BackupCommands::BackUp(EditorWindow& window) {
+    EditorWorkspace& workspace = window.workspace();
+    Program& program = workspace.program();
+    std::optional<BackupSuggestion> suggestion;
+    {
+        BusyPointer busy;
+        suggestion = SuggestBackup(program.Prompt(), window.caption(), window.Text());
+    }
+    if (!suggestion) return;
+    if (BackupFrame* frame = FrameOf(window)) frame->BackupFolder = suggestion->folder;
+    BackupCommands* commands = CommandsOf(workspace);
+    const TextInputBox ask = commands ? commands->inputBox : TextInputBox(AskWithInputDialog);
+    const std::optional<QString> answer =
+        ask(&window, kProgramTitle, kBackupNamePrompt, suggestion->fileName);
+    if (!answer || answer->isEmpty()) return;
+    SaveSourceFile(workspace, BackupTarget(suggestion->folder, *answer), window.slot(),
+                   /*copy=*/true);
+}
+
+void BackupCommands::ShowRestoreChoice(EditorWindow& window) {
+    BackupFrame* frame = FrameOf(window);
+    if (!frame) return;
+    BusyPointer busy;
+    frame->list()->clear();
+    const std::optional<BackupList> backups =
+        ListBackups(window.workspace().program().Prompt(), window.caption());
+    if (!backups) return;
+    frame->BackupFolder = backups->folder;
+    frame->list()->addItems(backups->fileNames);
+    frame->list()->setCurrentRow(frame->list()->count() - 1);
+    frame->ShowChoice(true);
+}
+
+}  // namespace kel::gui
