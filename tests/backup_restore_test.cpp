@@ -7,7 +7,10 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace kel;
 using kel::gui::BackupCommands;
@@ -23,12 +26,14 @@ protected:
         QString title, prompt, initial;
     };
     QList<Asked> asked;
+    gui::TextInputBox programInputBox;
     bool acceptSuggestion = true;  // OK on the suggested name
     std::optional<QString> typed;  // else what the user types; nothing: Cancel
 
     void SetUp() override {
         EditorFixture::SetUp();
         BackupCommands& commands = BackupCommands::Install(*workspace);
+        programInputBox = commands.inputBox;
         commands.inputBox = [this](QWidget*, const QString& title, const QString& prompt,
                                    const QString& initial) -> std::optional<QString> {
             asked.append({title, prompt, initial});
@@ -213,4 +218,28 @@ TEST_F(BackupRestoreTest, RestoreWithoutBackupsSaysSo) {
     Run(w, "mnuFRestore");
     EXPECT_EQ(prompter.lastText(), "No backups have been made of " + w->caption());
     EXPECT_TRUE(BackupCommands::FrameOf(*w)->isHidden());
+}
+
+TEST_F(BackupRestoreTest, TheProgramsInputBoxOffersTheSuggestion) {
+    EditorWindow* w = Open("DEMO.KEL", "x\r\n");
+    BackupCommands::Install(*workspace).inputBox = programInputBox;
+    QString shownPrompt, shownText;
+    // Answers the box once it is up: reads it, types another name, OK.
+    std::function<void()> answer = [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != "frmInputBox" || !top->isVisible()) continue;
+            shownPrompt = top->findChild<QLabel*>("lblInputBox")->text();
+            auto* edit = top->findChild<QLineEdit*>("txtInputbox");
+            shownText = edit->text();
+            edit->setText("TYPED.KEL");
+            QTest::mouseClick(top->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+            return;
+        }
+        QTimer::singleShot(10, answer);
+    };
+    QTimer::singleShot(0, answer);
+    Run(w, "mnuFBackup");
+    EXPECT_EQ(shownPrompt, "Enter backup file name, the one suggested is the next in sequence.");
+    EXPECT_EQ(shownText, "DEMO.001.KEL");
+    EXPECT_EQ(test::ReadFileBytes(Disk("TYPED.KEL")), "x\r\n");
 }

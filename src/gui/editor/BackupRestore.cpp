@@ -2,13 +2,13 @@
 
 #include "core/app/Program.h"
 #include "core/editor/BackupCommands.h"
+#include "gui/compiler/InputBox.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,15 +24,12 @@ public:
     ~BusyPointer() { QApplication::restoreOverrideCursor(); }
 };
 
-std::optional<QString> AskWithInputDialog(QWidget* parent, const QString& title,
-                                          const QString& prompt, const QString& initial) {
-    QInputDialog box(parent);
-    box.setObjectName(QStringLiteral("frmInputBox"));
-    box.setWindowTitle(title);
-    box.setLabelText(prompt);
-    box.setTextValue(initial);
-    if (box.exec() != QDialog::Accepted) return std::nullopt;
-    return box.textValue();
+// The program's general input box; closing it answers with an empty text,
+// which stops the back-up as Cancel does.
+std::optional<QString> AskWithInputBox(QWidget* parent, const QString& title,
+                                       const QString& prompt, const QString& initial,
+                                       const YieldHook& yield) {
+    return InputBox::Ask(parent, title, prompt, initial, yield);
 }
 
 BackupCommands* CommandsOf(EditorWorkspace& workspace) {
@@ -87,7 +84,10 @@ void BackupFrame::Restore() {
 
 BackupCommands::BackupCommands(EditorWorkspace& workspace) : QObject(&workspace) {
     setObjectName(QStringLiteral("BackupCommands"));
-    inputBox = AskWithInputDialog;
+    inputBox = [&workspace](QWidget* parent, const QString& title, const QString& prompt,
+                            const QString& initial) {
+        return AskWithInputBox(parent, title, prompt, initial, workspace.program().yield);
+    };
 }
 
 BackupCommands& BackupCommands::Install(EditorWorkspace& workspace) {
@@ -117,9 +117,11 @@ void BackupCommands::BackUp(EditorWindow& window) {
     if (!suggestion) return;
     if (BackupFrame* frame = FrameOf(window)) frame->BackupFolder = suggestion->folder;
     BackupCommands* commands = CommandsOf(workspace);
-    const TextInputBox ask = commands ? commands->inputBox : TextInputBox(AskWithInputDialog);
     const std::optional<QString> answer =
-        ask(&window, kProgramTitle, kBackupNamePrompt, suggestion->fileName);
+        commands ? commands->inputBox(&window, kProgramTitle, kBackupNamePrompt,
+                                      suggestion->fileName)
+                 : AskWithInputBox(&window, kProgramTitle, kBackupNamePrompt,
+                                   suggestion->fileName, workspace.program().yield);
     if (!answer || answer->isEmpty()) return;
     SaveSourceFile(workspace, BackupTarget(suggestion->folder, *answer), window.slot(),
                    /*copy=*/true);
