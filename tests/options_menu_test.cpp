@@ -1,6 +1,7 @@
 // The Options menu of the editor windows: Quiet and Use of TAB in step across
 // windows, the editor colours, the display font and the external editor choice.
 #include "core/app/SettingsFile.h"
+#include "core/app/Startup.h"
 #include "gui/editor/EditorOptionsCommands.h"
 #include "gui/editor/EditorOptionsFontDialog.h"
 #include "support/EditorFixture.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QFontComboBox>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 using namespace kel;
 using kel::gui::EditorOptionsCommands;
@@ -171,4 +173,34 @@ TEST_F(OptionsMenuTest, ChoosingTheExternalEditorIsSavedCancelKeepsIt) {
     EXPECT_EQ(Saved().ExternalEditor, "/opt/editors/myedit");
     Run(windows[1], "mnuOExternal");  // cancelled
     EXPECT_EQ(program().settings.ExternalEditor, "/opt/editors/myedit");
+}
+
+TEST(OptionsStartup, TheProgramsStartUpWiresEveryItemOfTheseCommands) {
+    QTemporaryDir dir;
+    HostEnvironment host;
+    host.windowsFolder = dir.path() + "/home/";
+    host.programFolder = dir.path() + "/program";
+    host.legacyFolder = dir.path() + "/KEL/";
+    host.defaultExternalEditor = "/usr/bin/xdg-open";
+    QDir().mkpath(host.programFolder);
+    ASSERT_TRUE(test::WriteFileBytes(host.windowsFolder + "KEL-PC.INI",
+                                     "[Parameters]\r\nKEL-PC version=3.20\r\n"
+                                     "Intercharacter delay - KEL4810=5\r\n"
+                                     "Intercharacter delay - KEL7731=50\r\n"));
+    test::RecordingPrompter prompter;
+    gui::MainWindow main;
+    main.program().prompter = &prompter;
+    ASSERT_TRUE(main.startup(QString(), host));
+    gui::EditorWorkspace& editors = gui::EditorWorkspace::Of(main);
+    ASSERT_FALSE(editors.OpenEditors().isEmpty());
+    EditorWindow* w = editors.OpenEditors().first();
+    for (const char* item :
+         {"mnuFBackup", "mnuFRestore", "mnuFUnravel", "mnuFExternal", "mnuFDos", "mnuOQuiet",
+          "mnuOCBackground", "mnuOCText", "mnuOFont", "mnuOExternal", "mnuOTab0", "mnuOTab2",
+          "mnuOTab3", "mnuOTab4", "mnuMRomUpdates"}) {
+        ASSERT_NE(w->action(item), nullptr) << item;
+        EXPECT_TRUE(w->action(item)->isEnabled()) << item;
+    }
+    EXPECT_NE(w->findChild<QWidget*>("fraBackups"), nullptr);
+    for (EditorWindow* each : editors.OpenEditors()) each->setChanged(false);
 }

@@ -6,6 +6,7 @@
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 #include "gui/editor/EditorFiles.h"
+#include "gui/editor/EditorOptionsInstall.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
 
@@ -24,6 +25,7 @@ void MainWindow::SwitchCapsLockOn() {}
 void MainWindow::CreateEditorTable() {
     EditorWorkspace& editors = EditorWorkspace::Of(*this);
     if (QMenu* file = menu(QStringLiteral("mnuFile"))) editors.AttachMainRecentFiles(file);
+    InstallEditorOptionsCommands(editors);
 }
 
 void MainWindow::OpenFileInFirstEditor(const QString& file) {

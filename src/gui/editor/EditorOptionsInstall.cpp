@@ -1,0 +1,17 @@
+#include "gui/editor/EditorOptionsInstall.h"
+
+#include "gui/editor/BackupRestore.h"
+#include "gui/editor/EditorOptionsCommands.h"
+#include "gui/editor/ExternalProgramsCommands.h"
+#include "gui/editor/UnravelMenu.h"
+
+namespace kel::gui {
+
+void InstallEditorOptionsCommands(EditorWorkspace& workspace) {
+    BackupCommands::Install(workspace);
+    InstallUnravelCommand(workspace);
+    EditorOptionsCommands::Install(workspace);
+    ExternalProgramsCommands::Install(workspace);
+}
+
+}  // namespace kel::gui
