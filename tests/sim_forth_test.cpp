@@ -245,3 +245,37 @@ TEST(SimForth, FigBoardsShareTheLanguage) {
         for (const Case& c : cases) Check(type, c);
     }
 }
+
+TEST(SimForth, DeferredWordsUnusedAndDpl) {
+    const std::vector<Case> cases = {
+        {"defer and is", {"DEFER GREET", ": HI .\" hi\" ;", "' HI IS GREET"}, "GREET", "hi"},
+        {"is inside a definition",
+         {"DEFER ACT", ": SET ['] DUP IS ACT ;", "SET"},
+         "3 ACT . .",
+         "3 3 "},
+        {"unset deferred word",
+         {"DEFER LATER"},
+         "LATER",
+         "LATER ?  - deferred word not set",
+         false},
+        {"is needs a deferred word", {"VARIABLE V"}, "' V IS V", "V ?  - not deferred", false},
+        {"unused shrinks", {}, "UNUSED 100 ALLOT UNUSED - .", "100 "},
+        {"unused on the KEL4810", {}, "UNUSED .", std::to_string(0xFB80 - 0x8800) + " "},
+        {"dpl", {}, "1710.04 2DROP DPL ? 12. 2DROP DPL ? 5 DROP DPL ?", "2 0 -1 "},
+    };
+    for (const Case& c : cases) Check(BoardType::Kel4810Ans, c);
+    Check(BoardType::Kel7731Fig,
+          {"unused on the KEL7731", {}, "UNUSED .", std::to_string(0xA000 - 0x8000) + " "});
+}
+
+TEST(SimForth, FigNamesOfOlderPrograms) {
+    const std::vector<Case> cases = {
+        {"minus and dminus", {}, "5 MINUS . 7. DMINUS D. 3 S->D D.", "-5 -7 3 "},
+        {"builds does", {": CONST <BUILDS , DOES> @ ;", "42 CONST ANSWER"}, "ANSWER .", "42 "},
+        {"endif", {": POS? 0> IF 1 ELSE 0 ENDIF ;"}, "5 POS? . -5 POS? .", "1 0 "},
+        {"toggle", {"CREATE F 5 C,"}, "F 3 TOGGLE F C@ .", "6 "},
+        {"id dot", {": NAMED ;"}, "LATEST ID.", "NAMED "},
+        {"u star u slash", {}, "300 300 U* 7 U/ . .", "12857 1 "},
+    };
+    for (const Case& c : cases) Check(BoardType::Kel7731Fig, c);
+}

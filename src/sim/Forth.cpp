@@ -494,6 +494,7 @@ void Forth::interpretToken(std::string_view token) {
         }
         return;
     }
+    setCell(kDpl, static_cast<std::uint16_t>(number->pointDigits));
     if (Compiling()) {
         if (number->isDouble) {
             compileLiteral(static_cast<std::uint16_t>(number->value));
@@ -541,7 +542,7 @@ void Forth::evaluate(std::uint16_t address, std::uint16_t length) {
 // the date and time of the initialisation line (1710.04) need.
 std::optional<Forth::Number> Forth::parseNumber(std::string_view text) const {
     if (text.size() == 3 && text[0] == '\'' && text[2] == '\'')
-        return Number{static_cast<std::uint8_t>(text[1]), false};
+        return Number{static_cast<std::uint8_t>(text[1]), false, -1};
     unsigned base = cell(kBase);
     std::size_t i = 0;
     if (i < text.size()) {
@@ -558,11 +559,13 @@ std::optional<Forth::Number> Forth::parseNumber(std::string_view text) const {
     std::uint32_t value = 0;
     bool isDouble = false;
     bool digits = false;
+    int pointDigits = -1;
     for (; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '.') {
             if (isDouble) return std::nullopt;
             isDouble = true;
+            pointDigits = 0;
             continue;
         }
         unsigned digit;
@@ -575,10 +578,11 @@ std::optional<Forth::Number> Forth::parseNumber(std::string_view text) const {
         if (digit >= base) return std::nullopt;
         value = value * base + digit;
         digits = true;
+        if (isDouble) ++pointDigits;
     }
     if (!digits) return std::nullopt;
     if (negative) value = static_cast<std::uint32_t>(0u - value);
-    return Number{value, isDouble};
+    return Number{value, isDouble, pointDigits};
 }
 
 std::string Forth::formatNumber(std::uint32_t magnitude, bool negative) const {

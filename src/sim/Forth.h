@@ -135,6 +135,7 @@ private:
     struct Number {
         std::uint32_t value;
         bool isDouble;
+        int pointDigits;  // digits after the ".", -1 without one (kept in DPL)
     };
     std::optional<Number> parseNumber(std::string_view text) const;
     std::string formatNumber(std::uint32_t magnitude, bool negative) const;

@@ -132,6 +132,32 @@ void Forth::installControlWords() {
             }
         },
         kImmediate);
+    add("DEFER", [](Forth& f) {
+        const std::string name(f.parseNameOrFail());
+        f.createHeader(name, f.tokenOf("(DODEFER)"));
+        f.comma(f.xtOf("(UNSET)"));
+    });
+    add(
+        "IS",
+        [](Forth& f) {
+            const std::string name(f.parseNameOrFail());
+            const auto xt = f.findName(name, nullptr);
+            if (!xt || f.cell(*xt) != f.tokenOf("(DODEFER)")) {
+                f.currentWord_ = name;
+                throw ForthError{xt ? "not deferred" : "not found"};
+            }
+            if (f.Compiling()) {
+                f.compileNamed("(TO)");
+                f.comma(*xt);
+            } else {
+                f.setCell(static_cast<std::uint16_t>(*xt + 2), f.pop());
+            }
+        },
+        kImmediate);
+    add("UNUSED", [](Forth& f) {
+        const std::uint16_t end = f.type_ == BoardType::Kel7731Fig ? 0xA000 : 0xFB80;
+        f.push(f.here() < end ? static_cast<std::uint16_t>(end - f.here()) : 0);
+    });
     add(
         "DOES>",
         [](Forth& f) {
@@ -569,6 +595,13 @@ void Forth::compileKernelSource() {
         "    >R 2SWAP BASE @ * SWAP BASE @ UM* ROT + R> M+ 2SWAP",
         "    1 /STRING",
         "  REPEAT ;",
+        // The fig-Forth names of words the boards' older programs use.
+        ": MINUS NEGATE ;  : DMINUS DNEGATE ;  : S->D S>D ;  : -DUP ?DUP ;",
+        ": U* UM* ;  : U/ UM/MOD ;  : ?TERMINAL KEY? ;  : VLIST WORDS ;",
+        ": <BUILDS CREATE ;  : ENDIF POSTPONE THEN ; IMMEDIATE",
+        ": TOGGLE ( addr b -- ) OVER C@ XOR SWAP C! ;",
+        ": ID. ( nfa -- ) COUNT 31 AND TYPE SPACE ;",
+        ": BUFFER: ( n \"name\" -- ) CREATE ALLOT ;",
     };
     // >NUMBER needs /STRING, which is defined first.
     static const char* const kPrelude[] = {

@@ -48,6 +48,8 @@ void Forth::installPrimitives() {
     add("(DOVAR)", [](Forth& f) { f.push(static_cast<std::uint16_t>(f.w_ + 2)); });
     add("(DOCON)", [](Forth& f) { f.push(f.cell(static_cast<std::uint16_t>(f.w_ + 2))); });
     add("(DOVALUE)", [](Forth& f) { f.push(f.cell(static_cast<std::uint16_t>(f.w_ + 2))); });
+    add("(DODEFER)", [](Forth& f) { f.execute(f.cell(static_cast<std::uint16_t>(f.w_ + 2))); });
+    add("(UNSET)", [](Forth&) { throw ForthError{"deferred word not set"}; });
     add("(DO2CON)", [](Forth& f) {
         f.push(f.cell(static_cast<std::uint16_t>(f.w_ + 4)));
         f.push(f.cell(static_cast<std::uint16_t>(f.w_ + 2)));
