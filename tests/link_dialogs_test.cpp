@@ -119,6 +119,17 @@ TEST_F(DialogFixture, UnknownBoardCodeShowsTheFirstOptionAndStaysUntilClicked) {
         << window->windowTitle().toStdString();
 }
 
+TEST_F(DialogFixture, EveryDialogIsCentredOverTheMainWindow) {
+    window->setGeometry(100, 80, 900, 600);
+    const QPoint centre = window->frameGeometry().center();
+    const QList<QWidget*> shown{dialogs().ShowComputerDialog(), dialogs().ShowRemoteDialog(),
+                                dialogs().ShowDelayDialog(), dialogs().ShowWizardRequest()};
+    for (QWidget* d : shown) {
+        const QPoint c = d->geometry().center();
+        EXPECT_LE((c - centre).manhattanLength(), 4) << d->objectName().toStdString();
+    }
+}
+
 TEST_F(DialogFixture, RemoteIpAndOkOpensTheRemoteDialogAndLeavesTheConnectionAlone) {
     hub().EnsureTerminal();
     const int checked = hub().connection().CheckedPort();

@@ -71,6 +71,23 @@ TEST_F(StartupFixture, OpeningDialogueOffWithAMissingPortReportsAndGoesOn) {
     EXPECT_TRUE(w->started());
     ASSERT_NE(w->linkHub()->Terminal(), nullptr);
 }
+TEST_F(StartupFixture, RemoteModeWithoutTheDialogueLeavesTheClientClosed) {
+    WriteSettingsFile(
+        "Opening dialogue=OFF\r\nCommunications port=COM0\r\n"
+        "Remote KEL computer IP address=127.0.0.1\r\n");
+    auto w = Start();
+    LinkHub& hub = *w->linkHub();
+    EXPECT_EQ(hub.connection().CheckedPort(), 0);
+    EXPECT_FALSE(hub.connection().IsConnected());
+    EXPECT_FALSE(hub.connection().tcp().Connecting());
+    EXPECT_EQ(hub.connection().InputCount(), 0);
+    // Nothing could be sent, so the wait ran out and the board was reported.
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_TRUE(prompter.boxes[0].text.startsWith(QStringLiteral("KEL4810 NOT RESPONDING.")));
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - no connection")))
+        << w->windowTitle().toStdString();
+}
+
 #ifdef KELSIM_EXE
 TEST_F(StartupFixture, OpeningDialogueOffInitialisesTheConfiguredBoard) {
     sim::SimProcess sim;

@@ -1,7 +1,10 @@
 // The terminal window offscreen: painting the screen model, the timer, the
 // keys, and its life inside the main window's link hub.
+#include "core/app/IniFile.h"
 #include "core/link/FakeChannel.h"
 #include "core/link/Link.h"
+#include "core/link/PortNames.h"
+#include "core/link/SerialChannel.h"
 #include "core/link/TerminalScreen.h"
 #include "gui/link/LinkHub.h"
 #include "gui/link/PortMenu.h"
@@ -19,9 +22,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
-
-#include "core/app/IniFile.h"
-#include "core/link/PortNames.h"
 
 namespace kel::gui {
 namespace {
@@ -250,6 +250,17 @@ TEST_F(HubFixture, ReceivedBytesReachTheWindowThroughTheTimer) {
     }
     EXPECT_EQ(hub->screen().ScreenLine(0).left(5), QStringLiteral("hello"));
     EXPECT_EQ(hub->Terminal(), window);
+}
+
+TEST_F(HubFixture, FramingErrorShowsTheSerialErrorLabelAndOverflowDoesNot) {
+    TerminalWindow* window = hub->EnsureTerminal();
+    hub->connection().serial().ReportLineEvent(kEventReceiveOverflow);
+    EXPECT_FALSE(window->serialErrorLabel()->isVisible());
+    hub->connection().serial().ReportLineEvent(kEventFrame);
+    EXPECT_TRUE(window->serialErrorLabel()->isVisible());
+    // It goes after two blinks of the cursor.
+    for (int i = 0; i < 24; ++i) window->Tick();
+    EXPECT_FALSE(window->serialErrorLabel()->isVisible());
 }
 
 TEST_F(HubFixture, PortMenuChecksExactlyTheOpenPortAndNamesTheDevice) {
