@@ -106,8 +106,14 @@ bool ShowRomUpdates(Program& program, HandOverFolder& folder) {
     source.close();
 
     const QString folderPath = folder.Path();
+    if (folderPath.isEmpty()) {
+        program.Prompt().inform(
+            PromptIcon::Exclamation,
+            QStringLiteral("Can't make a temporary folder in ") + QDir::tempPath());
+        return false;
+    }
     QFile info(JoinPath(folderPath, QStringLiteral("INFO.TXT")));
-    if (folderPath.isEmpty() || !info.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+    if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         info.write(content) != content.size()) {
         program.Prompt().inform(PromptIcon::Exclamation, info.errorString());
         return false;
