@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,7 +18,17 @@ using kel::sim::BoardType;
 
 namespace {
 
-const char* const kTestFolder = "/usr/share/gforth/0.7.3/test/";
+// The test folder of whichever gforth version is installed.
+std::string TestFolder() {
+    const QStringList found =
+        QDir(QStringLiteral("/usr/share/gforth"))
+            .entryList({QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& version : found) {
+        const QString folder = QStringLiteral("/usr/share/gforth/%1/test/").arg(version);
+        if (QFile::exists(folder + QStringLiteral("coretest.fs"))) return folder.toStdString();
+    }
+    return {};
+}
 
 bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
     std::ifstream in(path);
@@ -56,9 +69,9 @@ void SendFile(Board& board, const std::string& name, const std::vector<std::stri
 
 TEST(SimCoreTest, GforthCoreTestsPassLineByLine) {
     std::vector<std::string> ttester, tester, coretest;
-    if (!ReadLines(std::string(kTestFolder) + "ttester.fs", &ttester) ||
-        !ReadLines(std::string(kTestFolder) + "tester.fs", &tester) ||
-        !ReadLines(std::string(kTestFolder) + "coretest.fs", &coretest))
+    const std::string folder = TestFolder();
+    if (folder.empty() || !ReadLines(folder + "ttester.fs", &ttester) ||
+        !ReadLines(folder + "tester.fs", &tester) || !ReadLines(folder + "coretest.fs", &coretest))
         GTEST_SKIP() << "gforth-common's test files are not installed";
 
     Board board(BoardType::Kel4810Ans);

@@ -213,3 +213,20 @@ TEST(SimDialogue, KeyTakesTheNextBytesUnechoed) {
     // Bytes that follow the line in the same piece go to KEY as well.
     EXPECT_EQ(board.Feed("KEY . KEY .\rAB"), "KEY . KEY . 65 66  ok\r\n");
 }
+
+TEST(SimDialogue, KeyReceivesEveryByteValueOfAStream) {
+    Board board(BoardType::Kel4810Ans);
+    Line(board, "CREATE IMAGE 256 ALLOT");
+    Line(board, ": RECEIVE 256 0 DO KEY IMAGE I + C! LOOP ;");
+    EXPECT_EQ(board.Feed("RECEIVE\r"), "RECEIVE ");
+    // Every value, the stop byte, CR and LF among them, arrives as data, in
+    // two pieces, and nothing is echoed.
+    std::string stream;
+    for (int i = 0; i < 256; ++i) stream.push_back(static_cast<char>(255 - i));
+    EXPECT_EQ(board.Feed(stream.substr(0, 100)), "");
+    EXPECT_EQ(board.Feed(stream.substr(100)), " ok\r\n");
+    EXPECT_EQ(Line(board, "IMAGE C@ . IMAGE 252 + C@ . IMAGE 255 + C@ ."),
+              "IMAGE C@ . IMAGE 252 + C@ . IMAGE 255 + C@ . 255 3 0  ok\r\n");
+    Line(board, ": MATCHES 0 256 0 DO IMAGE I + C@ 255 I - = + LOOP ;");
+    EXPECT_EQ(Line(board, "MATCHES ."), "MATCHES . -256  ok\r\n");
+}

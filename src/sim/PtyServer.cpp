@@ -75,6 +75,9 @@ void PtyServer::readMaster() {
 
 void PtyServer::write(const QByteArray& bytes) {
     if (master_ < 0) return;
+    // With nobody reading, a board's output is lost, not stored without end.
+    constexpr qsizetype kPendingLimit = 64 * 1024;
+    if (pending_.size() + bytes.size() > kPendingLimit) return;
     pending_.append(bytes);
     flush();
 }
