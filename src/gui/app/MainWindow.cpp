@@ -10,9 +10,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 
 namespace kel::gui {
 
@@ -57,6 +59,15 @@ void MainWindow::createSubsystems() {
 }
 
 bool MainWindow::startup(const QString& commandLine, const HostEnvironment& host) {
+    // The start-up places its windows by the size of the MDI area, which a
+    // window not yet shown has not been given: lay the frame out first.
+    if (!isVisible()) {
+        ensurePolished();
+        if (layout()) layout()->activate();
+        // A hidden scroll area lays out its viewport only on a resize event.
+        QResizeEvent resize(mdi_->size(), QSize());
+        QCoreApplication::sendEvent(mdi_, &resize);
+    }
     Startup sequence(program_, *this, host);
     started_ = sequence.Run(commandLine);
     return started_;

@@ -2,10 +2,10 @@
 
 #include "core/app/Program.h"
 #include "core/compiler/CompileReport.h"
+#include "gui/app/DisplayFont.h"
 
 #include <QAction>
 #include <QColorDialog>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMdiArea>
@@ -42,7 +42,7 @@ ReportWindow::ReportWindow(Program& program, CompileReport& report, QMdiArea* md
     layout->addWidget(menuBar_);
     list_ = new QListWidget(body);
     list_->setObjectName(QStringLiteral("List1"));
-    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list_->setFont(FixedPitchFont(program_.settings));
     list_->installEventFilter(this);
     layout->addWidget(list_);
     setWidget(body);

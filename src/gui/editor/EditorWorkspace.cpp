@@ -1,5 +1,7 @@
 #include "gui/editor/EditorWorkspace.h"
 
+#include "gui/app/DisplayFont.h"
+
 #include "core/app/About.h"
 #include "core/app/FileResolver.h"
 #include "core/editor/RecentFiles.h"
@@ -249,11 +251,7 @@ void EditorWorkspace::BeepUnlessQuiet() {
 
 int EditorWorkspace::TerminalWidthPixels() const {
     if (QWidget* terminal = TerminalWindow()) return FrameOf(terminal)->width();
-    const Settings& s = program().settings;
-    QFont font(s.FontName);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setBold(s.FontBold == QLatin1String("ON"));
-    font.setPointSize(qMax(1, qRound(NumericValue(s.FontSize))));
+    const QFont font = DisplayFont(program().settings);
     const QWidget* reference = mdiArea();
     const double sample =
         PixelsToTwipsX(reference, QFontMetricsF(font, reference).horizontalAdvance(kFontSample));
@@ -264,10 +262,7 @@ void EditorWorkspace::ApplyDisplayFont() {
     Settings& s = program().settings;
     const int size = qRound(NumericValue(s.FontSize));
     s.FontSize = QString::number(size);
-    QFont font(s.FontName);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setBold(s.FontBold == QLatin1String("ON"));
-    font.setPointSize(qMax(1, size));
+    const QFont font = DisplayFont(s);
 
     if (QWidget* list = ReportList()) list->setFont(font);
     QWidget* reference = mdiArea();

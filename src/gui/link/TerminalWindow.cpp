@@ -1,11 +1,12 @@
 #include "gui/link/TerminalWindow.h"
 
+#include "gui/app/DisplayFont.h"
+
 #include "core/app/Program.h"
 #include "core/link/Channel.h"
 #include "core/link/Link.h"
 #include "core/link/TerminalScreen.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,22 +21,6 @@ QColor ColourOf(const ColourTriple& c) {
     return QColor(component(c.red), component(c.green), component(c.blue));
 }
 
-QFont FontFromSettings(const Settings& s) {
-    QFont font(s.FontName);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    const int size = IntegerValue(s.FontSize);
-    font.setPointSize(size > 0 ? size : 10);
-    font.setBold(s.FontBold == QLatin1String("ON"));
-    // A name this host does not have falls back to its fixed-pitch font.
-    if (!QFontInfo(font).fixedPitch()) {
-        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        fixed.setPointSize(font.pointSize());
-        fixed.setBold(font.bold());
-        return fixed;
-    }
-    return font;
-}
 }  // namespace
 
 TerminalWindow::TerminalWindow(Program& program, Link& link, Channel& channel,
@@ -63,7 +48,7 @@ TerminalWindow::TerminalWindow(Program& program, Link& link, Channel& channel,
     lblProgress_->setObjectName(QStringLiteral("lblProgress"));
     lblProgress_->hide();
 
-    font_ = FontFromSettings(program_.settings);
+    font_ = FixedPitchFont(program_.settings);
     text_ = ColourOf(program_.settings.TerminalForeground);
     back_ = ColourOf(program_.settings.TerminalBackground);
     image_ = QImage(QSize(640, 400), QImage::Format_RGB32);
