@@ -173,12 +173,3 @@ INSTANTIATE_TEST_SUITE_P(Links, KelsimCompile, ::testing::Values(Path::Serial, P
                          PathName);
 INSTANTIATE_TEST_SUITE_P(Links, KelsimCompile, ::testing::Values(Path::Serial, Path::Tcp),
                          PathName);
-TEST_P(KelsimCompile, DebugAsk) {
-    qint64 t0 = Link::SteadyTicks();
-    std::cerr << "[" << Ask("1 2 + .").toStdString() << "] " << Link::SteadyTicks() - t0 << std::endl;
-    std::cerr << "[" << Ask("1 2 + .").toStdString() << "] " << Link::SteadyTicks() - t0 << std::endl;
-    for (int i = 0; i < 100; ++i) { QCoreApplication::processEvents(); QThread::msleep(10); }
-    std::cerr << "count " << connection->InputCount() << " connected " << connection->IsConnected() << " hb " << connection->tcp().HeartbeatConnected() << " boxes " << prompter.boxes.size() << std::endl;
-    for (auto& b : prompter.boxes) std::cerr << b.text.toStdString() << std::endl;
-    std::cerr << "[" << Ask("1 2 + .").toStdString() << "] " << Link::SteadyTicks() - t0 << std::endl;
-}
