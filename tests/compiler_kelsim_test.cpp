@@ -171,5 +171,3 @@ TEST_P(KelsimCompile, UndefinedWordInAnIncludedFileStopsThere) {
 
 INSTANTIATE_TEST_SUITE_P(Links, KelsimCompile, ::testing::Values(Path::Serial, Path::Tcp),
                          PathName);
-INSTANTIATE_TEST_SUITE_P(Links, KelsimCompile, ::testing::Values(Path::Serial, Path::Tcp),
-                         PathName);

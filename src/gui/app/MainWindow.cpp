@@ -1,6 +1,7 @@
 #include "gui/app/MainWindow.h"
 
 #include "gui/editor/EditCommandsMenu.h"
+#include "gui/compiler/CompilerHub.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/editor/FindCommands.h"
 #include "gui/editor/PrintCommands.h"
@@ -56,6 +57,7 @@ void MainWindow::createSubsystems() {
     RegisterEditCommands(editors);
     RegisterFindCommands(editors);
     RegisterPrintCommands(editors);
+    CompilerHub::Install(*this);
 }
 
 bool MainWindow::startup(const QString& commandLine, const HostEnvironment& host) {

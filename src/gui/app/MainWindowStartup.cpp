@@ -4,6 +4,7 @@
 #include "core/link/Link.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/ConnectionDialogs.h"
+#include "gui/compiler/CompilerHub.h"
 #include "gui/link/LinkHub.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorOptionsInstall.h"
@@ -39,7 +40,9 @@ void MainWindow::OpenNewSourceWindow() {
     EditorWorkspace::Of(*this).NewSourceWindow();
 }
 
-void MainWindow::PlaceReportWindow() {}
+void MainWindow::PlaceReportWindow() {
+    CompilerHub::Of(*this).PlaceReportWindow();
+}
 
 void MainWindow::ShowComputerDialog() {
     linkHub_->dialogs().ShowComputerDialog();

@@ -1,0 +1,262 @@
+#include "gui/compiler/CompilerHub.h"
+
+#include "core/app/FileResolver.h"
+#include "core/compiler/CompileCommands.h"
+#include "core/compiler/CompileEngine.h"
+#include "gui/app/MainWindow.h"
+#include "gui/compiler/ReportWindow.h"
+#include "gui/editor/EditorFiles.h"
+#include "gui/editor/EditorWindow.h"
+#include "gui/editor/EditorWorkspace.h"
+#include "gui/editor/PrintCommands.h"
+#include "gui/link/LinkHub.h"
+#include "gui/link/TerminalWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace kel::gui {
+
+namespace {
+
+const char* const kHubName = "compilerHub";
+
+// The hourglass while a selection is written and compiled.
+struct BusyPointer {
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+bool SameFile(const QString& caption, const QString& file) {
+    if (caption == file) return true;
+    const QString a = ResolvePath(caption);
+    return !a.isEmpty() && a == ResolvePath(file);
+}
+
+}  // namespace
+
+CompilerHub::CompilerHub(MainWindow& main) : QObject(&main), main_(main) {
+    setObjectName(QString::fromLatin1(kHubName));
+}
+
+CompilerHub::~CompilerHub() = default;
+
+ReportWindow* CompilerHub::reportWindow() const {
+    return reportWindow_;
+}
+
+CompilerHub& CompilerHub::Install(MainWindow& main) {
+    if (auto* hub =
+            main.findChild<CompilerHub*>(QString::fromLatin1(kHubName), Qt::FindDirectChildrenOnly))
+        return *hub;
+    return *new CompilerHub(main);
+}
+
+CompilerHub& CompilerHub::Of(MainWindow& main) {
+    return Install(main);
+}
+
+CompileEngine& CompilerHub::engine() {
+    if (!engine_) {
+        engine_ =
+            std::make_unique<CompileEngine>(main_.program(), main_.linkHub()->link(), report_);
+        InstallEngineHooks();
+    }
+    return *engine_;
+}
+
+ReportWindow* CompilerHub::EnsureReportWindow() {
+    if (!reportWindow_) {
+        reportWindow_ = new ReportWindow(main_.program(), report_, main_.mdiArea());
+        ReportWindow* window = reportWindow_;
+        window->haltBoard = [this] { main_.linkHub()->link().HaltBoard(); };
+        window->beepUnlessQuiet = [this] { main_.linkHub()->link().BeepUnlessQuiet(); };
+        window->focusCurrentEditor = [this] {
+            EditorWorkspace& editors = EditorWorkspace::Of(main_);
+            if (editors.CurrentEditorWindow()) editors.ShowEditor(editors.CurrentEditor());
+        };
+        window->contextHelp = [this](const QString& topic) {
+            EditorWorkspace& editors = EditorWorkspace::Of(main_);
+            if (editors.contextHelp) editors.contextHelp(topic);
+        };
+        window->SetCommand(QStringLiteral("mnuPPrint"), [this] {
+            PrintCompilationReport(reportWindow_, main_.program(), report_.Lines());
+        });
+        window->SetCommand(QStringLiteral("mnuWCascade"),
+                           [this] { EditorWorkspace::Of(main_).CascadeSource(); });
+        window->SetCommand(QStringLiteral("mnuWArrangeIcons"),
+                           [this] { EditorWorkspace::Of(main_).ArrangeIcons(); });
+        window->show();
+    }
+    return reportWindow_;
+}
+
+void CompilerHub::PlaceReportWindow() {
+    EnsureReportWindow()->ResetReport();
+    // The Compile menu is wired with the report window at start-up: both
+    // exist from here on for the program's life.
+    if (!commandsRegistered_) {
+        commandsRegistered_ = true;
+        RegisterEditorCommands();
+    }
+}
+
+void CompilerHub::InstallEngineHooks() {
+    CompileHooks& hooks = engine_->hooks;
+    LinkHub* link = main_.linkHub();
+    hooks.focusTerminal = [link] { link->FocusTerminal(); };
+    hooks.focusReport = [this] {
+        if (ReportWindow* window = EnsureReportWindow()) {
+            main_.mdiArea()->setActiveSubWindow(window);
+            window->list()->setFocus();
+        }
+    };
+    hooks.showProgressLabels = [link](bool shown) {
+        if (TerminalWindow* terminal = link->Terminal()) {
+            terminal->progressLabel()->setVisible(shown);
+            terminal->compilationLabel()->setVisible(shown);
+        }
+    };
+    hooks.centreProgressLabels = [link] {
+        TerminalWindow* terminal = link->Terminal();
+        if (!terminal) return;
+        QLabel* marks = terminal->compilationLabel();
+        QLabel* caption = terminal->progressLabel();
+        marks->move((terminal->width() - marks->width()) / 2,
+                    (terminal->height() - marks->height()) / 2);
+        caption->move((terminal->width() - caption->width()) / 2, marks->y() - caption->height());
+    };
+    hooks.progressWidth = [link] {
+        TerminalWindow* terminal = link->Terminal();
+        if (!terminal) return 0;
+        const int mark = QFontMetrics(terminal->font()).horizontalAdvance(QChar(127));
+        return mark > 0 ? terminal->compilationLabel()->width() / mark : 0;
+    };
+    hooks.progressCaption = [link](const QString& text) {
+        if (TerminalWindow* terminal = link->Terminal())
+            terminal->compilationLabel()->setText(text);
+    };
+    hooks.showErrorLine = [this](const QString& activeFile, const QString&) {
+        EditorWorkspace& editors = EditorWorkspace::Of(main_);
+        const QString line = SelectedReportLine();
+        if (ShowErrorLine(activeFile, line) > editors.table().SlotCount()) {
+            QString name = activeFile;
+            if (LoadSourceFile(editors, name)) ShowErrorLine(activeFile, line);
+        }
+    };
+    hooks.compileSettingsChanged = [this] {
+        for (EditorWindow* w : EditorWorkspace::Of(main_).OpenEditors()) w->ApplyCheckMarks();
+    };
+}
+
+QString CompilerHub::SelectedReportLine() const {
+    if (reportWindow_ && reportWindow_->list()->currentItem())
+        return reportWindow_->list()->currentItem()->text();
+    return report_.LastReportLine();
+}
+
+int CompilerHub::ShowErrorLine(const QString& activeFile, const QString& reportLine) {
+    EditorWorkspace& editors = EditorWorkspace::Of(main_);
+    for (int slot : editors.table().OpenSlots()) {
+        EditorWindow* window = editors.Editor(slot);
+        if (!window || !SameFile(window->caption(), activeFile)) continue;
+        editors.ShowEditor(slot);
+        const TextSelection line = WholeLineSelection(window->Text(), ReportLineNumber(reportLine));
+        window->SetSelection(line.start, line.length);
+        return slot;
+    }
+    return editors.table().SlotCount() + 1;
+}
+
+void CompilerHub::RegisterEditorCommands() {
+    EditorWorkspace& editors = EditorWorkspace::Of(main_);
+    editors.RegisterCommand(QStringLiteral("mnuCThisWindow"),
+                            [this](EditorWindow& w) { CompileThisWindow(w); });
+    editors.RegisterCommand(QStringLiteral("mnuCSelected"),
+                            [this](EditorWindow& w) { CompileSelectedText(w); });
+    editors.RegisterCommand(QStringLiteral("mnuCLast"),
+                            [this](EditorWindow& w) { CompileFromLastDefinition(w); });
+    for (int i = 1; i <= 8; ++i) {
+        editors.RegisterCommand(
+            QStringLiteral("mnuCRecentFile") + QString::number(i),
+            [this](EditorWindow& w, QAction& item) { CompileRecentFile(w, item.text()); });
+    }
+    editors.RegisterCommand(QStringLiteral("mnuCQuick"),
+                            [this](EditorWindow&, QAction& item) { ToggleQuickCompile(item); });
+    editors.RegisterCommand(QStringLiteral("mnuCNoDisplay"),
+                            [this](EditorWindow&, QAction& item) { ToggleNoCompileDisplay(item); });
+}
+
+void CompilerHub::CompileThisWindow(EditorWindow& window) {
+    Program& program = main_.program();
+    if (RefuseInTerminalMode(program)) return;
+    if (!SaveBeforeCompile(window)) return;
+    engine().CompileFile(program.settings.CurrentFile);
+}
+
+void CompilerHub::CompileRecentFile(EditorWindow& window, const QString& caption) {
+    Program& program = main_.program();
+    if (RefuseInTerminalMode(program)) return;
+    SaveBeforeCompile(window);
+    program.settings.CurrentFile = caption;
+    OpenSourceWindow(EditorWorkspace::Of(main_), caption);
+    engine().CompileFile(program.settings.CurrentFile);
+}
+
+void CompilerHub::CompileSelectedText(EditorWindow& window) {
+    Program& program = main_.program();
+    if (RefuseInTerminalMode(program)) return;
+    if (window.SelLength() == 0) {
+        program.Prompt().inform(PromptIcon::Information, kNoTextSelectedMessage);
+        return;
+    }
+    CompileSelection(window, window.SelectedText());
+}
+
+void CompilerHub::CompileFromLastDefinition(EditorWindow& window) {
+    Program& program = main_.program();
+    if (RefuseInTerminalMode(program)) return;
+    const QString text = window.Text();
+    const int start = LastDefinitionStart(text, window.SelStart());
+    window.SetSelection(start, static_cast<int>(text.size()) - start);
+    CompileSelection(window, window.SelectedText());
+}
+
+void CompilerHub::CompileSelection(EditorWindow& window, const QString& text) {
+    Program& program = main_.program();
+    QString name;
+    {
+        BusyPointer busy;
+        name = WriteSelectedFile(program, text);
+    }
+    if (name.isEmpty()) return;
+    // The other windows are saved as before any compile; the compiled text
+    // is the selection in SELECTED.KEL whatever the answer.
+    QPointer<EditorWindow> guard(&window);
+    SaveBeforeCompile(window);
+    BusyPointer busy;
+    engine().CompileFile(name);
+}
+
+void CompilerHub::SetCheckMarks(const char* itemName, bool checked) {
+    for (EditorWindow* w : EditorWorkspace::Of(main_).OpenEditors())
+        if (QAction* item = w->action(QString::fromLatin1(itemName))) item->setChecked(checked);
+}
+
+void CompilerHub::ToggleQuickCompile(QAction& item) {
+    // The item has already flipped its own check mark when this runs.
+    const bool wasChecked = !item.isChecked();
+    SetCheckMarks("mnuCQuick", kel::ToggleQuickCompile(main_.program(), wasChecked));
+}
+
+void CompilerHub::ToggleNoCompileDisplay(QAction& item) {
+    const bool wasChecked = !item.isChecked();
+    SetCheckMarks("mnuCNoDisplay", kel::ToggleNoCompileDisplay(main_.program(), wasChecked));
+}
+
+}  // namespace kel::gui

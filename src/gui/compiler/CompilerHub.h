@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/compiler/CompileReport.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+
+namespace kel {
+class CompileEngine;
+}
+
+namespace kel::gui {
+
+class EditorWindow;
+class EditorWorkspace;
+class MainWindow;
+class ReportWindow;
+
+// The compiler driver of one main window: the report (lines kept in the
+// core, shown by frmStatus), the compile engine over the main window's link,
+// and the editor's Compile menu commands. Created by the main window with its
+// other subsystems; found with Of().
+class CompilerHub : public QObject {
+    Q_OBJECT
+public:
+    // Creates the hub of `main`; the editor's compile commands are wired when
+    // the start-up places the report window.
+    static CompilerHub& Install(MainWindow& main);
+    // The hub of `main` (installed on first use).
+    static CompilerHub& Of(MainWindow& main);
+    ~CompilerHub() override;
+
+    CompileReport& report() { return report_; }
+    CompileEngine& engine();
+    // frmStatus, created when missing.
+    ReportWindow* EnsureReportWindow();
+    ReportWindow* reportWindow() const;
+    // Start-up: the report window placed and emptied, the Compile menu wired.
+    void PlaceReportWindow();
+
+    // --- the Compile menu of the editor windows
+    void CompileThisWindow(EditorWindow& window);
+    void CompileSelectedText(EditorWindow& window);
+    void CompileFromLastDefinition(EditorWindow& window);
+    void CompileRecentFile(EditorWindow& window, const QString& caption);
+    void ToggleQuickCompile(QAction& item);
+    void ToggleNoCompileDisplay(QAction& item);
+    // Compiles text through SELECTED.KEL.
+    void CompileSelection(EditorWindow& window, const QString& text);
+
+    // Shows the line named by the report line in the editor window whose
+    // caption is activeFile and returns its slot; one past the last slot when
+    // no window shows the file.
+    int ShowErrorLine(const QString& activeFile, const QString& reportLine);
+
+private:
+    explicit CompilerHub(MainWindow& main);
+    void RegisterEditorCommands();
+    void InstallEngineHooks();
+    void SetCheckMarks(const char* itemName, bool checked);
+    QString SelectedReportLine() const;
+
+    MainWindow& main_;
+    CompileReport report_;
+    std::unique_ptr<CompileEngine> engine_;
+    QPointer<ReportWindow> reportWindow_;
+    bool commandsRegistered_ = false;
+};
+
+}  // namespace kel::gui
