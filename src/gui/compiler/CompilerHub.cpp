@@ -76,10 +76,7 @@ ReportWindow* CompilerHub::EnsureReportWindow() {
         ReportWindow* window = reportWindow_;
         window->haltBoard = [this] { main_.linkHub()->link().HaltBoard(); };
         window->beepUnlessQuiet = [this] { main_.linkHub()->link().BeepUnlessQuiet(); };
-        window->focusCurrentEditor = [this] {
-            EditorWorkspace& editors = EditorWorkspace::Of(main_);
-            if (editors.CurrentEditorWindow()) editors.ShowEditor(editors.CurrentEditor());
-        };
+        window->focusCurrentEditor = [this] { EditorWorkspace::Of(main_).FocusCurrentEditor(); };
         window->contextHelp = [this](const QString& topic) {
             EditorWorkspace& editors = EditorWorkspace::Of(main_);
             if (editors.contextHelp) editors.contextHelp(topic);

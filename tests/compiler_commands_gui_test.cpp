@@ -1,0 +1,203 @@
+// The editor's Compile menu end to end: editor windows in a main window, the
+// report window, and kelsim on a pseudo-terminal mapped to COM1.
+#include "core/app/IniFile.h"
+#include "core/compiler/CompileCommands.h"
+#include "core/compiler/SourceText.h"
+#include "core/link/Link.h"
+#include "core/link/PortNames.h"
+#include "core/link/TerminalScreen.h"
+#include "gui/compiler/CompilerHub.h"
+#include "gui/compiler/ReportWindow.h"
+#include "gui/editor/EditorFiles.h"
+#include "gui/link/LinkHub.h"
+#include "sim/SimProcess.h"
+#include "support/EditorFixture.h"
+
+#include <QListWidget>
+#include <QTemporaryDir>
+
+using namespace kel;
+using kel::gui::CompilerHub;
+using kel::gui::EditorWindow;
+
+namespace {
+
+class CompileMenu : public test::EditorFixture {
+protected:
+    QTemporaryDir dir;
+    sim::SimProcess sim;
+    CompilerHub* hub = nullptr;
+
+    void SetUp() override {
+        test::EditorFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(sim.Start(QStringLiteral(KELSIM_EXE), {QStringLiteral("--pty")}))
+            << sim.Problem().toStdString();
+        Program& p = program();
+        p.yield = [] { QCoreApplication::processEvents(); };
+        p.derived.ProgramFolder = dir.path() + "/prog";
+        QDir().mkpath(p.derived.ProgramFolder);
+        p.settings.ComputerType = QStringLiteral("4810ANS");
+        p.settings.CommPort = QStringLiteral("COM1");
+        p.settings.Delay4810 = QStringLiteral("0");
+        p.settings.Timeout = QStringLiteral("3000");
+        p.settings.Quiet = QStringLiteral("ON");
+        p.WriteSettings();
+        IniFile ini;
+        ini.Load(p.SettingsFilePath());
+        ini.SetValue(kSerialPortsSection, QStringLiteral("COM1"), sim.PtyPath());
+        ASSERT_TRUE(ini.Save(p.SettingsFilePath()));
+        hub = &CompilerHub::Of(*main);
+        hub->PlaceReportWindow();
+    }
+
+    QString Write(const QString& name, const QByteArray& text) {
+        const QString path = dir.path() + "/" + name;
+        EXPECT_TRUE(test::WriteFileBytes(path, text));
+        return path;
+    }
+    EditorWindow* Open(const QString& path) {
+        gui::OpenSourceWindow(*workspace, path);
+        EditorWindow* w = workspace->CurrentEditorWindow();
+        if (w) Focus(w);
+        return w;
+    }
+    QStringList Report() const { return hub->report().Lines(); }
+    // Sends a line as the terminal does and waits until the terminal's line
+    // ring shows the board's answer to it.
+    QString BoardAnswer(const QString& line) {
+        gui::LinkHub* link = main->linkHub();
+        link->link().SendText(line, true);
+        const qint64 deadline = Link::SteadyTicks() + 3000;
+        while (Link::SteadyTicks() < deadline) {
+            QApplication::processEvents();
+            const TerminalScreen& screen = link->screen();
+            for (int i = 0; i < TerminalScreen::kLineCount; ++i) {
+                const QString text = screen.ScreenLine(i).trimmed();
+                if (text.startsWith(line) && text.endsWith(QLatin1String("ok"))) return text;
+                if (text.startsWith(line) && text.contains(QLatin1String("?  - "))) return text;
+            }
+        }
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST_F(CompileMenu, F8CompilesTheWindowsFileAndItsIncludes) {
+    Write("Main.kel", "INCLUDE Square\r\n: CUBE DUP SQUARE * ;\r\n");
+    Write("square.KEL", ": SQUARE DUP * ;\r\n");
+    EditorWindow* w = Open(dir.path() + "/MAIN.KEL");
+    ASSERT_NE(w, nullptr);
+    Key(w, Qt::Key_F8);
+    const QStringList lines = Report();
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    const QString main = ShortenName(dir.path().toUpper() + "/MAIN.KEL");
+    EXPECT_EQ(lines[0], main + " - line 1: FILE SQUARE.KEL INCLUDED");
+    EXPECT_TRUE(lines[1].startsWith(main + " - FINISHED at ")) << lines[1].toStdString();
+    EXPECT_EQ(program().run.LastHere, lines[1].right(4));
+    // The report window shows the same lines, the last one selected.
+    QListWidget* list = hub->reportWindow()->list();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), lines[1]);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(program().run.BusyState, 0);
+    EXPECT_EQ(BoardAnswer("3 CUBE ."), QStringLiteral("3 CUBE . 27  ok"));
+}
+
+TEST_F(CompileMenu, ErrorInAnIncludedFileSelectsTheLineInItsEditor) {
+    QByteArray big;
+    for (int i = 1; i < 1234; ++i) big += "\\ filler\r\n";
+    big += "1 2 NOSUCHWORD\r\n: LATER 1 ;\r\n";
+    Write("Big.kel", big);
+    Write("Top.kel", "INCLUDE BIG\r\n");
+    EditorWindow* top = Open(dir.path() + "/TOP.KEL");
+    ASSERT_NE(top, nullptr);
+    top->action("mnuCThisWindow")->trigger();
+    const QString big_name = dir.path().toUpper() + "/BIG.KEL";
+    ASSERT_FALSE(Report().isEmpty());
+    EXPECT_EQ(Report().last(), ShortenName(big_name) + " - line 1234: NOSUCHWORD ?  - not found");
+    EXPECT_EQ(program().run.CompileStatus, 1);
+    EditorWindow* shown = workspace->CurrentEditorWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, top);
+    EXPECT_EQ(shown->caption(), big_name);
+    EXPECT_EQ(shown->SelectedText(), QStringLiteral("1 2 NOSUCHWORD\r\n"));
+    const int start = shown->SelStart();
+    EXPECT_EQ(shown->Text().left(start).count(QLatin1Char('\n')), 1233);
+
+    // Compiled again with the file already open: the same window is used.
+    shown->SetSelection(0, 0);
+    top->action("mnuCThisWindow")->trigger();
+    EXPECT_EQ(workspace->CurrentEditorWindow(), shown);
+    EXPECT_EQ(shown->SelectedText(), QStringLiteral("1 2 NOSUCHWORD\r\n"));
+    EXPECT_EQ(workspace->OpenEditors().size(), 2);
+}
+
+TEST_F(CompileMenu, FromLastDefinitionCompilesFromTheColonLineThroughSelected) {
+    EditorWindow* w = Open(Write("Defs.kel", ": AAA 1 ;\r\n: BBB 2 ;\r\n"));
+    ASSERT_NE(w, nullptr);
+    w->SetSelection(w->Text().indexOf("2 ;"), 0);
+    Key(w, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(test::ReadFileBytes(dir.path() + "/prog/SELECTED.KEL"),
+              QByteArray(": BBB 2 ;\r\n\r\n\r\n"));
+    ASSERT_FALSE(Report().isEmpty());
+    EXPECT_TRUE(
+        Report().last().startsWith(ShortenName(SelectedFileName(program())) + " - FINISHED at "))
+        << Report().last().toStdString();
+    EXPECT_EQ(BoardAnswer("BBB ."), QStringLiteral("BBB . 2  ok"));
+    EXPECT_EQ(BoardAnswer("AAA"), QStringLiteral("AAA AAA ?  - not found"));
+}
+
+TEST_F(CompileMenu, SelectedTextCompilesTheSelectionOnly) {
+    EditorWindow* w = Open(Write("Sel.kel", "7 CONSTANT SEVEN\r\n: NOT-THIS 1 ;\r\n"));
+    ASSERT_NE(w, nullptr);
+    w->SetSelection(0, 0);
+    Key(w, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(prompter.lastText(), kNoTextSelectedMessage);
+    EXPECT_TRUE(Report().isEmpty());
+
+    w->SetSelection(0, 16);
+    Key(w, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(test::ReadFileBytes(dir.path() + "/prog/SELECTED.KEL"),
+              QByteArray("7 CONSTANT SEVEN\r\n\r\n"));
+    ASSERT_FALSE(Report().isEmpty());
+    EXPECT_TRUE(Report().last().contains(" - FINISHED at ")) << Report().last().toStdString();
+    EXPECT_EQ(BoardAnswer("SEVEN ."), QStringLiteral("SEVEN . 7  ok"));
+    EXPECT_EQ(BoardAnswer("NOT-THIS"), QStringLiteral("NOT-THIS NOT-THIS ?  - not found"));
+}
+
+TEST_F(CompileMenu, TerminalModeRefusesEveryCompileCommand) {
+    EditorWindow* w = Open(Write("T.kel", "1 .\r\n"));
+    ASSERT_NE(w, nullptr);
+    program().settings.ComputerType = QStringLiteral("Terminal");
+    w->SetSelection(0, 3);
+    for (const char* item : {"mnuCThisWindow", "mnuCSelected", "mnuCLast"}) {
+        prompter.clear();
+        w->action(item)->trigger();
+        ASSERT_EQ(prompter.boxes.size(), 1) << item;
+        EXPECT_EQ(prompter.boxes[0].text, NotDevelopmentModeText()) << item;
+    }
+    EXPECT_TRUE(Report().isEmpty());
+}
+
+TEST_F(CompileMenu, TogglesAreCheckedInEveryWindow) {
+    EditorWindow* first = NewWindow();
+    EditorWindow* second = NewWindow();
+    program().settings.QuickCompile = QStringLiteral("OFF");
+    first->ApplyCheckMarks();
+    second->ApplyCheckMarks();
+    first->action("mnuCQuick")->trigger();
+    EXPECT_EQ(program().settings.QuickCompile, QStringLiteral("ON"));
+    EXPECT_TRUE(first->action("mnuCQuick")->isChecked());
+    EXPECT_TRUE(second->action("mnuCQuick")->isChecked());
+    second->action("mnuCQuick")->trigger();
+    EXPECT_EQ(program().settings.QuickCompile, QStringLiteral("OFF"));
+    EXPECT_FALSE(first->action("mnuCQuick")->isChecked());
+
+    second->action("mnuCNoDisplay")->trigger();
+    EXPECT_EQ(program().settings.NoCompileDisplay, QStringLiteral("ON"));
+    EXPECT_TRUE(program().run.NoCompileDisplay);
+    EXPECT_TRUE(first->action("mnuCNoDisplay")->isChecked());
+    EXPECT_TRUE(test::ReadFileBytes(program().SettingsFilePath()).contains("ON"));
+}
