@@ -279,3 +279,12 @@ TEST(SimForth, FigNamesOfOlderPrograms) {
     };
     for (const Case& c : cases) Check(BoardType::Kel7731Fig, c);
 }
+
+TEST(SimForth, TickInADefinition) {
+    // ANS: ' parses when the definition runs; fig-Forth: ' is immediate and
+    // compiles the parameter field address of the word that follows it.
+    Check(BoardType::Kel4810Ans, {"ans", {": TICK ' ;"}, "TICK DUP ' DUP = .", "-1 "});
+    Check(BoardType::Kel4810Fig, {"fig", {": PFA-OF-DUP ' DUP ;"}, "PFA-OF-DUP ' DUP = .", "-1 "});
+    Check(BoardType::Kel7731Fig, {"fig tick at the prompt", {}, "' DUP CFA ' DUP 2 - = .", "-1 "});
+    Check(BoardType::Kel4810Ans, {"ms", {}, "1 1000 MS .", "1 "});
+}

@@ -229,15 +229,25 @@ void Forth::installControlWords() {
             f.compileLiteral(high);
         },
         kImmediate);
-    add("'", [](Forth& f) {
-        const std::string name(f.parseNameOrFail());
-        const auto xt = f.findName(name, nullptr);
-        if (!xt) {
-            f.currentWord_ = name;
-            throw ForthError{"not found"};
-        }
-        f.push(TickGivesCodeField(f.type_) ? *xt : static_cast<std::uint16_t>(*xt + 2));
-    });
+    add(
+        "'",
+        [](Forth& f) {
+            const std::string name(f.parseNameOrFail());
+            const auto xt = f.findName(name, nullptr);
+            if (!xt) {
+                f.currentWord_ = name;
+                throw ForthError{"not found"};
+            }
+            if (TickGivesCodeField(f.type_)) {
+                f.push(*xt);
+            } else if (f.Compiling()) {
+                // fig-Forth's ' is immediate: in a definition it compiles the address.
+                f.compileLiteral(static_cast<std::uint16_t>(*xt + 2));
+            } else {
+                f.push(static_cast<std::uint16_t>(*xt + 2));
+            }
+        },
+        !TickGivesCodeField(type_));
     add(
         "[']",
         [](Forth& f) {
@@ -602,6 +612,7 @@ void Forth::compileKernelSource() {
         ": TOGGLE ( addr b -- ) OVER C@ XOR SWAP C! ;",
         ": ID. ( nfa -- ) COUNT 31 AND TYPE SPACE ;",
         ": BUFFER: ( n \"name\" -- ) CREATE ALLOT ;",
+        ": MS ( n -- ) DROP ;  \\ simulated time passes at once",
     };
     // >NUMBER needs /STRING, which is defined first.
     static const char* const kPrelude[] = {
