@@ -2,17 +2,22 @@
 // report window, and kelsim on a pseudo-terminal mapped to COM1.
 #include "core/app/IniFile.h"
 #include "core/compiler/CompileCommands.h"
+#include "core/compiler/SearchPathCommands.h"
+#include "core/compiler/SourceFile.h"
 #include "core/compiler/SourceText.h"
 #include "core/link/Link.h"
 #include "core/link/PortNames.h"
 #include "core/link/TerminalScreen.h"
 #include "gui/compiler/CompilerHub.h"
+#include "gui/compiler/InputBox.h"
 #include "gui/compiler/ReportWindow.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/link/LinkHub.h"
 #include "sim/SimProcess.h"
 #include "support/EditorFixture.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -200,4 +205,39 @@ TEST_F(CompileMenu, TogglesAreCheckedInEveryWindow) {
     EXPECT_TRUE(program().run.NoCompileDisplay);
     EXPECT_TRUE(first->action("mnuCNoDisplay")->isChecked());
     EXPECT_TRUE(test::ReadFileBytes(program().SettingsFilePath()).contains("ON"));
+}
+
+TEST_F(CompileMenu, SourceFilePathsAddThroughTheInputBoxAndDisplay) {
+    EditorWindow* w = NewWindow();
+    program().settings.ExtraSearchPaths.clear();
+    QString title, promptText;
+    program().yield = [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<gui::InputBox*>(top);
+            if (!box || !box->isVisible() || box->answered) continue;
+            title = box->windowTitle();
+            promptText = box->prompt()->text();
+            QTest::keyClicks(box->text(), dir.path() + "/lib");
+            QTest::keyClick(box->text(), Qt::Key_Return);
+        }
+    };
+    w->action("mnuOPAdd")->trigger();
+    EXPECT_EQ(title, AddPathsTitle());
+    EXPECT_EQ(promptText, AddPathsPrompt());
+    EXPECT_EQ(program().settings.ExtraSearchPaths, dir.path() + "/lib/;");
+    EXPECT_TRUE(prompter.lastText().startsWith(
+        "Source files are currently sought in these paths (in this order):\n\n"
+        "PATH OF TOP LEVEL SOURCE FILE\n" +
+        dir.path() + "/lib/\n"))
+        << prompter.lastText().toStdString();
+    EXPECT_TRUE(test::ReadFileBytes(program().SettingsFilePath()).contains("/lib/;"));
+
+    // A file in the added folder is now found by its bare name.
+    test::WriteFileBytes(dir.path() + "/lib/Extra.kel", ": EXTRA 5 ;\r\n");
+    QString name = QStringLiteral("EXTRA.KEL");
+    EXPECT_TRUE(OpenSourceFile(program(), name));
+
+    w->action("mnuOPDefault")->trigger();
+    EXPECT_TRUE(program().settings.ExtraSearchPaths.isEmpty());
+    EXPECT_FALSE(prompter.lastText().contains(dir.path() + "/lib/"));
 }

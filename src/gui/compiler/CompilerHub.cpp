@@ -3,7 +3,9 @@
 #include "core/app/FileResolver.h"
 #include "core/compiler/CompileCommands.h"
 #include "core/compiler/CompileEngine.h"
+#include "core/compiler/SearchPathCommands.h"
 #include "gui/app/MainWindow.h"
+#include "gui/compiler/InputBox.h"
 #include "gui/compiler/ReportWindow.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorWindow.h"
@@ -183,6 +185,15 @@ void CompilerHub::RegisterEditorCommands() {
             QStringLiteral("mnuCRecentFile") + QString::number(i),
             [this](EditorWindow& w, QAction& item) { CompileRecentFile(w, item.text()); });
     }
+    // "Source file &Paths": the search paths through the input box.
+    editors.RegisterCommand(QStringLiteral("mnuOPAdd"), [this](EditorWindow&) {
+        Program& program = main_.program();
+        const QString answer =
+            InputBox::Ask(&main_, AddPathsTitle(), AddPathsPrompt(), QString(), program.yield);
+        AddOrDisplayPaths(program, answer);
+    });
+    editors.RegisterCommand(QStringLiteral("mnuOPDefault"),
+                            [this](EditorWindow&) { SetDefaultPaths(main_.program()); });
     editors.RegisterCommand(QStringLiteral("mnuCQuick"),
                             [this](EditorWindow&, QAction& item) { ToggleQuickCompile(item); });
     editors.RegisterCommand(QStringLiteral("mnuCNoDisplay"),
