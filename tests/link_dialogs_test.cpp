@@ -4,6 +4,7 @@
 #include "gui/app/MainWindow.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
+#include "support/LinkTestSupport.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
@@ -308,31 +309,9 @@ TEST_F(DialogFixture, WizardQuestionWhenTheWizardExistsAndItsClosingRule) {
     EXPECT_NE(hub().Terminal(), nullptr);
 }
 
-// A loopback board: answers every carriage return with " ok" CR LF.
-struct LoopbackBoard {
-    QTcpServer server, heartbeat;
-    QList<QTcpSocket*> peers;
-    QByteArray received;
-    bool Listen() {
-        if (!server.listen(QHostAddress::LocalHost, 0) ||
-            !heartbeat.listen(QHostAddress::LocalHost, 0))
-            return false;
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            QTcpSocket* s = server.nextPendingConnection();
-            peers << s;
-            QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
-                const QByteArray got = s->readAll();
-                received += got;
-                for (char c : got)
-                    if (c == '\r') s->write(" ok\r\n");
-            });
-        });
-        return true;
-    }
-};
-
 TEST_F(DialogFixture, ConnectAndDisconnectAgainstALoopbackBoard) {
-    LoopbackBoard board;
+    test::LoopbackBoard board;
+    board.answerLines = true;
     ASSERT_TRUE(board.Listen());
     hub().connection().tcp().SetHeartbeatPort(board.heartbeat.serverPort());
     RemoteDialog* d = dialogs().ShowRemoteDialog();

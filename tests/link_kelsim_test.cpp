@@ -1,12 +1,12 @@
 // The link end to end against the simulated board, over a pseudo-terminal
 // and over TCP with the heartbeat port, inside an offscreen main window.
-#include "core/app/IniFile.h"
 #include "core/link/PortNames.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 #include "gui/link/PortMenu.h"
 #include "sim/SimProcess.h"
+#include "support/LinkTestSupport.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
@@ -23,15 +23,6 @@ namespace {
 
 #ifdef KELSIM_EXE
 using sim::SimProcess;
-
-// Lets events run until the condition holds or a safety limit passes.
-template <typename Condition>
-bool RunUntil(Condition condition, int limitMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < limitMs) QTest::qWait(10);
-    return condition();
-}
 
 struct KelsimFixture : ::testing::Test {
     test::RecordingPrompter prompter;
@@ -56,10 +47,7 @@ struct KelsimFixture : ::testing::Test {
         return ok;
     }
     void MapPort(int n, const QString& device) {
-        IniFile ini;
-        ini.Load(program().SettingsFilePath());
-        ini.SetValue(kSerialPortsSection, QStringLiteral("COM%1").arg(n), device);
-        ASSERT_TRUE(ini.Save(program().SettingsFilePath()));
+        ASSERT_TRUE(test::MapSerialPort(program().SettingsFilePath(), n, device));
     }
     // Every line of the terminal's ring, joined.
     QString ScreenText() {
@@ -73,7 +61,7 @@ struct KelsimFixture : ::testing::Test {
         TerminalWindow* terminal = hub().EnsureTerminal();
         QTest::keyClicks(terminal, line);
         QTest::keyClick(terminal, Qt::Key_Return);
-        return RunUntil([&] { return ScreenText().contains(expected); });
+        return test::RunUntil([&] { return ScreenText().contains(expected); });
     }
 };
 

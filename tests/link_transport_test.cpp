@@ -6,6 +6,7 @@
 #include "core/link/PortNames.h"
 #include "core/link/SerialChannel.h"
 #include "core/link/TcpChannel.h"
+#include "support/LinkTestSupport.h"
 #include "support/PseudoTerminal.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
@@ -20,16 +21,6 @@
 namespace kel {
 namespace {
 
-// Lets events run until the condition holds or a safety limit passes.
-template <typename Condition>
-bool RunUntil(Condition condition, int limitMs = 3000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
-
 struct ProgramFixture : ::testing::Test {
     Program program;
     test::RecordingPrompter prompter;
@@ -38,12 +29,8 @@ struct ProgramFixture : ::testing::Test {
         program.prompter = &prompter;
         program.yield = [] { QCoreApplication::processEvents(); };
     }
-    // Maps COMn to a device in the settings file's own section.
     void MapPort(int n, const QString& device) {
-        IniFile ini;
-        ini.Load(program.SettingsFilePath());
-        ini.SetValue(kSerialPortsSection, QStringLiteral("COM%1").arg(n), device);
-        ASSERT_TRUE(ini.Save(program.SettingsFilePath()));
+        ASSERT_TRUE(test::MapSerialPort(program.SettingsFilePath(), n, device));
     }
 };
 
@@ -106,12 +93,12 @@ TEST(SerialChannel, OpensAPseudoTerminalAndMovesBytesBothWays) {
 
     const QByteArray binary("\x00\xff\x80 ok\r\n", 8);
     ASSERT_TRUE(pty.Send(binary));
-    ASSERT_TRUE(RunUntil([&] { return serial.InputCount() >= binary.size(); }));
+    ASSERT_TRUE(test::RunUntil([&] { return serial.InputCount() >= binary.size(); }));
     EXPECT_EQ(serial.ReadInput(), binary);  // bytes, unchanged
     EXPECT_EQ(serial.InputCount(), 0);
 
     ASSERT_TRUE(pty.Send("stale"));
-    ASSERT_TRUE(RunUntil([&] { return serial.InputCount() >= 5; }));
+    ASSERT_TRUE(test::RunUntil([&] { return serial.InputCount() >= 5; }));
     serial.DiscardInput();
     EXPECT_EQ(serial.InputCount(), 0);
 
@@ -188,32 +175,10 @@ TEST_F(ProgramFixture, RemoteModeAtTerminalCreationStartsNoConnection) {
     EXPECT_EQ(connection.InputCount(), 0);
 }
 
-// A loopback board: a listening client port and a heartbeat port.
-struct LoopbackBoard {
-    QTcpServer server, heartbeat;
-    QTcpSocket* peer = nullptr;
-    bool Listen() {
-        if (!server.listen(QHostAddress::LocalHost, 0)) return false;
-        if (!heartbeat.listen(QHostAddress::LocalHost, 0)) return false;
-        QObject::connect(&server, &QTcpServer::newConnection,
-                         [this] { peer = server.nextPendingConnection(); });
-        return true;
-    }
-};
-
-// A loopback port with nothing listening on it.
-quint16 RefusedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 TEST_F(ProgramFixture, SelectingRemoteConnectsBothSocketsWithProgressInTheTitle) {
     test::PseudoTerminal com1;
     MapPort(1, com1.Device());
-    LoopbackBoard board;
+    test::LoopbackBoard board;
     ASSERT_TRUE(board.Listen());
     Connection connection(program);
     connection.tcp().SetHeartbeatPort(board.heartbeat.serverPort());
@@ -241,13 +206,13 @@ TEST_F(ProgramFixture, SelectingRemoteConnectsBothSocketsWithProgressInTheTitle)
     EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Exclamation);
 
     // Bytes both ways through the client.
-    ASSERT_TRUE(RunUntil([&] { return board.peer != nullptr; }));
+    ASSERT_TRUE(test::RunUntil([&] { return board.peer() != nullptr; }));
     connection.Write("1 .\r");
-    ASSERT_TRUE(RunUntil([&] { return board.peer->bytesAvailable() >= 4; }));
-    EXPECT_EQ(board.peer->readAll(), QByteArray("1 .\r"));
-    board.peer->write("1 . 1  ok\r\n");
-    board.peer->flush();
-    ASSERT_TRUE(RunUntil([&] { return connection.InputCount() >= 11; }));
+    ASSERT_TRUE(test::RunUntil([&] { return board.peer()->bytesAvailable() >= 4; }));
+    EXPECT_EQ(board.peer()->readAll(), QByteArray("1 .\r"));
+    board.peer()->write("1 . 1  ok\r\n");
+    board.peer()->flush();
+    ASSERT_TRUE(test::RunUntil([&] { return connection.InputCount() >= 11; }));
     EXPECT_EQ(connection.ReadInput(), QByteArray("1 . 1  ok\r\n"));
 
     connection.CloseChannel();
@@ -256,7 +221,7 @@ TEST_F(ProgramFixture, SelectingRemoteConnectsBothSocketsWithProgressInTheTitle)
 }
 
 TEST_F(ProgramFixture, ARefusedConnectionShowsTheConnectionErrorText) {
-    const quint16 port = RefusedPort();
+    const quint16 port = test::RefusedPort();
     QTcpServer heartbeat;
     ASSERT_TRUE(heartbeat.listen(QHostAddress::LocalHost, 0));
     program.settings.RemoteAddress = QStringLiteral("127.0.0.1");
@@ -288,12 +253,12 @@ TEST_F(ProgramFixture, ARefusedConnectionShowsTheConnectionErrorText) {
 }
 
 TEST_F(ProgramFixture, ARefusedHeartbeatShowsItsOwnText) {
-    LoopbackBoard board;
+    test::LoopbackBoard board;
     ASSERT_TRUE(board.Listen());
     program.settings.RemoteAddress = QStringLiteral("127.0.0.1");
     program.settings.RemotePort = QString::number(board.server.serverPort());
     Connection connection(program);
-    connection.tcp().SetHeartbeatPort(RefusedPort());
+    connection.tcp().SetHeartbeatPort(test::RefusedPort());
     connection.SelectPort(0);
     QStringList texts = prompter.texts();
     ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();

@@ -1,6 +1,5 @@
 // The terminal window offscreen: painting the screen model, the timer, the
 // keys, and its life inside the main window's link hub.
-#include "core/app/IniFile.h"
 #include "core/link/FakeChannel.h"
 #include "core/link/Link.h"
 #include "core/link/PortNames.h"
@@ -9,6 +8,7 @@
 #include "gui/link/LinkHub.h"
 #include "gui/link/PortMenu.h"
 #include "gui/link/TerminalWindow.h"
+#include "support/LinkTestSupport.h"
 #include "support/PseudoTerminal.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
@@ -208,10 +208,8 @@ struct HubFixture : ::testing::Test {
         program.yield = [] { QApplication::processEvents(); };
         program.settings.Delay4810 = QStringLiteral("0");
         program.settings.Timeout = QStringLiteral("200");
-        IniFile ini;
-        ini.SetValue(kSerialPortsSection, QStringLiteral("COM1"), com1.Device());
-        ini.SetValue(kSerialPortsSection, QStringLiteral("COM3"), com3.Device());
-        ini.Save(program.SettingsFilePath());
+        test::MapSerialPort(program.SettingsFilePath(), 1, com1.Device());
+        test::MapSerialPort(program.SettingsFilePath(), 3, com3.Device());
         mdi.resize(900, 700);
         mdi.show();
         hub = std::make_unique<LinkHub>(program, &mdi);
@@ -245,9 +243,7 @@ TEST_F(HubFixture, ClosingTheTerminalClosesTheChannelAndTheNextUseReopensIt) {
 TEST_F(HubFixture, ReceivedBytesReachTheWindowThroughTheTimer) {
     TerminalWindow* window = hub->EnsureTerminal();
     ASSERT_TRUE(com1.Send("hello\r\n"));
-    for (int i = 0; i < 100 && hub->screen().ScreenRow() == 0; ++i) {
-        QTest::qWait(10);
-    }
+    test::RunUntil([&] { return hub->screen().ScreenRow() != 0; });
     EXPECT_EQ(hub->screen().ScreenLine(0).left(5), QStringLiteral("hello"));
     EXPECT_EQ(hub->Terminal(), window);
 }

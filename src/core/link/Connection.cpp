@@ -35,8 +35,7 @@ void Connection::PauseFor(double seconds) {
         pause(seconds);
         return;
     }
-    const qint64 target = Link::SteadyTicks() + static_cast<qint64>(seconds * 1000.0);
-    while (Link::SteadyTicks() < target) program_.Yield();
+    Link::BusyPause(seconds, &Link::SteadyTicks, program_.yield);
 }
 
 void Connection::SelectPort(int n) {

@@ -115,10 +115,15 @@ void Link::NotRespondingReport() {
                           NotRespondingText(program_.settings.ComputerType));
 }
 
+void Link::BusyPause(double seconds, const std::function<qint64()>& ticks, const YieldHook& yield) {
+    const qint64 target = ticks() + static_cast<qint64>(seconds * 1000.0);
+    while (ticks() < target) RunYield(yield);
+}
+
 void Link::Pause(double seconds) {
     BusyScope busy(*this);
-    const qint64 target = Ticks() + static_cast<qint64>(seconds * 1000.0);
-    while (Ticks() < target) program_.Yield();
+    BusyPause(
+        seconds, [this] { return Ticks(); }, program_.yield);
 }
 
 void Link::BeepUnlessQuiet() {

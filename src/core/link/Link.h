@@ -69,6 +69,9 @@ public:
     static QString NotRespondingText(const QString& computerType);
     static QString InitialisationLine(const QString& computerType, const QDateTime& now);
     static qint64 SteadyTicks();
+    // The busy wait behind Pause, for code that has no Link at hand.
+    static void BusyPause(double seconds, const std::function<qint64()>& ticks,
+                          const YieldHook& yield);
 
 private:
     struct BusyScope;

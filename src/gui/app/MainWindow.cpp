@@ -49,6 +49,8 @@ void MainWindow::createSubsystems() {
     editors.haltBoard = [this] { linkHub_->link().HaltBoard(); };
     editors.focusTerminal = [this] { linkHub_->FocusTerminal(); };
     linkHub_->keyHooks().focusCurrentEditor = [&editors] { return editors.FocusCurrentEditor(); };
+    // A terminal created after the editors takes the display font and place too.
+    connect(linkHub_, &LinkHub::terminalCreated, this, [&editors] { editors.ApplyDisplayFont(); });
     linkHub_->dialogs().hooks().mainTitle = [this] { MainTitle(); };
     linkHub_->dialogs().hooks().showReflashCommand = [this](bool visible) {
         ShowReflashCommand(visible);

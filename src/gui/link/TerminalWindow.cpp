@@ -3,6 +3,7 @@
 #include "gui/app/DisplayFont.h"
 
 #include "core/app/Program.h"
+#include "core/editor/EditorOptions.h"
 #include "core/link/Channel.h"
 #include "core/link/Link.h"
 #include "core/link/TerminalScreen.h"
@@ -17,8 +18,8 @@ namespace kel::gui {
 
 namespace {
 QColor ColourOf(const ColourTriple& c) {
-    auto component = [](const QString& v) { return qBound(0, IntegerValue(v), 255); };
-    return QColor(component(c.red), component(c.green), component(c.blue));
+    const quint32 v = ColourValue(c);  // 0x00BBGGRR
+    return QColor(int(v & 255), int((v >> 8) & 255), int((v >> 16) & 255));
 }
 
 }  // namespace
@@ -155,7 +156,7 @@ void TerminalWindow::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Tab:
             if (!(event->modifiers() & Qt::ShiftModifier) &&
-                NumericValue(program_.settings.TabSpaces) == 0 && hooks_ &&
+                EffectiveTabSpaces(program_.settings.TabSpaces) == 0 && hooks_ &&
                 hooks_->focusCurrentEditor)
                 hooks_->focusCurrentEditor();
             return;  // TAB is never sent
