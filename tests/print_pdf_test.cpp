@@ -1,7 +1,5 @@
 // Print jobs rendered to real PDF files and read back with pdftotext.
 #include "core/app/Program.h"
-#include "core/compiler/CompileReport.h"
-#include "gui/compiler/ReportWindow.h"
 #include "core/compiler/SourceText.h"
 #include "core/editor/PrintSourceListing.h"
 #include "gui/editor/PrintCommands.h"
@@ -13,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QFileInfo>
-#include <QMdiArea>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -169,43 +165,6 @@ TEST(PrintPdf, EmptyCompilationReportShowsTheMessageAndPrintsNothing) {
     EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Information);
     EXPECT_EQ(prompter.boxes[0].title, "KEL-PC for Windows");
     EXPECT_FALSE(QFileInfo::exists(pdf));
-}
-
-TEST(PrintPdf, ReportWindowPrintsWhatItsListShows) {
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("frmStatus.pdf");
-    Program program;
-    program.derived.WindowsFolder = test::TestHome();
-    test::RecordingPrompter prompter;
-    program.prompter = &prompter;
-    CompileReport report;
-    QMdiArea area;
-    area.resize(1000, 700);
-    area.show();
-    auto* window = new gui::ReportWindow(program, report, &area);
-    window->show();
-    gui::WireReportPrinting(*window, program, [] { return kWhen; });
-    UsePdf(gui::PrintService::For(window).Printer(), pdf);
-    QAction* print = window->action("mnuPPrint");
-    ASSERT_NE(print, nullptr);
-    ASSERT_TRUE(print->isEnabled());
-
-    print->trigger();  // nothing compiled yet
-    EXPECT_EQ(prompter.texts(),
-              QStringList{"Compilation report window is empty, use only after a compilation."});
-    EXPECT_FALSE(QFileInfo::exists(pdf));
-
-    window->AddReportLine("MAIN.KEL - line 3: FOO ?  - not found");
-    window->AddReportLine("MAIN.KEL - FINISHED at 8A20");
-    print->trigger();
-    const QStringList pages = PdfPages(pdf);
-    ASSERT_EQ(pages.size(), 1);
-    QStringList lines;
-    for (const QString& line : pages[0].split('\n'))
-        if (!line.trimmed().isEmpty()) lines << Collapsed(line);
-    EXPECT_EQ(lines,
-              (QStringList{"Compilation report 03 Mar 05 09:07",
-                           "MAIN.KEL - line 3: FOO ? - not found", "MAIN.KEL - FINISHED at 8A20"}));
 }
 
 TEST(PrintPdf, ReportWithoutAPrinterAsksWhereToPrint) {

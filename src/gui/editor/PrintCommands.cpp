@@ -5,7 +5,6 @@
 #include "core/editor/PrintCompilationReport.h"
 #include "core/editor/PrintSourceListing.h"
 #include "core/editor/TextRules.h"
-#include "gui/compiler/ReportWindow.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
@@ -14,8 +13,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QListWidget>
-#include <QPointer>
 
 namespace kel::gui {
 
@@ -72,16 +69,6 @@ void PrintEditorFile(EditorWindow& window, const Clock& clock) {
 
 void PrintSetupCommand(EditorWindow& window) {
     PrintService::For(&window).PrintSetup(&window);
-}
-
-void WireReportPrinting(ReportWindow& window, Program& program, Clock clock) {
-    QPointer<ReportWindow> guard(&window);
-    window.SetCommand(QStringLiteral("mnuPPrint"), [guard, &program, clock] {
-        if (!guard) return;
-        QStringList lines;
-        for (int i = 0; i < guard->list()->count(); ++i) lines << guard->list()->item(i)->text();
-        PrintCompilationReport(guard, program, lines, clock);
-    });
 }
 
 void RegisterPrintCommands(EditorWorkspace& workspace, Clock clock) {

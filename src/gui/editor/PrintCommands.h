@@ -14,7 +14,6 @@ namespace kel::gui {
 
 class EditorWindow;
 class EditorWorkspace;
-class ReportWindow;
 
 // The editor's "&Print": after the printer dialog, the listing of the
 // window's file as it is on disk (an untitled window is saved first), cut
@@ -23,10 +22,6 @@ void PrintEditorFile(EditorWindow& window, const Clock& clock = {});
 
 // "Print setup": the printer dialog; its choices hold for later prints.
 void PrintSetupCommand(EditorWindow& window);
-
-// Wires the report window's "&Print compilation report" (mnuPPrint): the
-// lines its list shows. Called where the report window is created.
-void WireReportPrinting(ReportWindow& window, Program& program, Clock clock = {});
 
 // Wires "&Print" and "Print setup" of every editor window.
 void RegisterPrintCommands(EditorWorkspace& workspace, Clock clock = {});
