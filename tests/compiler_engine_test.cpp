@@ -27,6 +27,7 @@ struct ScriptedBoard {
     QStringList received;
     QByteArray partial;
     bool silent = false;
+    QStringList silentFor;  // lines left without any answer
     // Response text for a line (default " ok"); may look at the line number.
     std::function<QString(const QString& line)> respond;
     QString here = QStringLiteral("9A2C");
@@ -41,7 +42,7 @@ struct ScriptedBoard {
             const QString line = QString::fromLatin1(partial);
             partial.clear();
             received << line;
-            if (silent) continue;
+            if (silent || silentFor.contains(line)) continue;
             QString response = QStringLiteral(" ok");
             if (line == QLatin1String("BASE @ HEX HERE U. BASE !"))
                 response = QStringLiteral(" ") + here + QStringLiteral("  ok");
@@ -472,4 +473,50 @@ TEST(ReportLines, LineNumberAndWholeLineSelection) {
     TextSelection first = WholeLineSelection(QStringLiteral("a\nb\n"), 1);
     EXPECT_EQ(first.start, 0);
     EXPECT_EQ(first.length, 2);
+}
+
+TEST_F(EngineFixture, F2DuringTheWaitHaltsWithoutWaitingForTheTimeout) {
+    board.silentFor << QStringLiteral("SPIN");
+    bool halted = false;
+    program.yield = [&] {
+        if (!halted && board.received.contains(QStringLiteral("SPIN"))) {
+            halted = true;
+            link->HaltBoard();
+        }
+    };
+    ASSERT_TRUE(Compile(": SPIN BEGIN AGAIN ;\r\nSPIN\r\nNEVER\r\n"));
+    EXPECT_TRUE(halted);
+    EXPECT_EQ(Lines(), QStringList{"HALTED COMPILE WITH F2"});
+    EXPECT_EQ(engine->Outcome, CompileOutcome::Halted);
+    EXPECT_FALSE(board.received.contains(QStringLiteral("NEVER")));
+    // No not-responding report: the halt ended the wait.
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+    EXPECT_LT(now, 500);
+}
+
+TEST_F(EngineFixture, OutcomeNamesHowTheCompilationEnded) {
+    struct Case {
+        const char* source;
+        std::function<void(EngineFixture&)> arrange;
+        CompileOutcome outcome;
+    };
+    const Case cases[] = {
+        {"OK\r\n", {}, CompileOutcome::Finished},
+        {"INCLUDE NOWHERE\r\n", {}, CompileOutcome::FileNotFound},
+        {"#ENDIF\r\n", {}, CompileOutcome::ConditionError},
+        {"X\r\n",
+         [](EngineFixture& f) {
+             f.board.respond = [](const QString&) { return QStringLiteral(" ?  - no"); };
+         },
+         CompileOutcome::BoardError},
+        {"X\r\n", [](EngineFixture& f) { f.board.silent = true; }, CompileOutcome::NotResponding},
+    };
+    for (const Case& c : cases) {
+        board = ScriptedBoard{};
+        if (c.arrange) c.arrange(*this);
+        ASSERT_TRUE(Compile(QString::fromLatin1(c.source)));
+        EXPECT_EQ(engine->Outcome, c.outcome) << c.source;
+    }
+    EXPECT_TRUE(Compile(QString(81, QLatin1Char('L'))));
+    EXPECT_EQ(engine->Outcome, CompileOutcome::LineTooLong);
 }

@@ -116,6 +116,7 @@ bool CompileEngine::CompileFile(const QString& path) {
     }
 
     run.BusyState = 1;
+    Outcome = CompileOutcome::None;
     TerminalScreen& screen = Screen();
     screen.ComInputTimerRunning = false;
     report_.ResetReport();
@@ -165,6 +166,7 @@ void CompileEngine::CompileStep() {
         level.fileName = name;
         if (!handle) {
             Report(QStringLiteral("HALTED COMPILE, FILE NOT FOUND: ") + ShortenName(name));
+            Outcome = CompileOutcome::FileNotFound;
             EndCompilation();
             return;
         }
@@ -192,6 +194,7 @@ void CompileEngine::CompileStep() {
     // 4. The board's line limit.
     if (CurrentLine.size() > 80) {
         Report(Location() + QStringLiteral(": OVER 80 CHARACTERS"));
+        Outcome = CompileOutcome::LineTooLong;
         EndCompilation();
         HaltCheck();
         return;
@@ -245,6 +248,7 @@ void CompileEngine::CompileStep() {
         case ConditionFilter::Result::Error:
             program_.run.CompileStatus = 1;
             Report(Location() + QStringLiteral(": CONDITIONAL COMPILATION ERROR"));
+            Outcome = CompileOutcome::ConditionError;
             EndCompilation();
             HaltCheck();
             return;
@@ -270,8 +274,13 @@ void CompileEngine::CompileStep() {
 
 void CompileEngine::SendAndJudge() {
     link_.SendText(CurrentLine, true);
-    if (!ReceiveAnswer(program_.run.NoCompileDisplay)) {
+    const Wait wait = ReceiveAnswer(program_.run.NoCompileDisplay);
+    // A halt asked for while waiting ends the step at once: the stop
+    // sequence has already taken the board's answer.
+    if (wait == Wait::Halted) return;
+    if (wait == Wait::TimedOut) {
         program_.run.CompileStatus = 2;
+        Outcome = CompileOutcome::NotResponding;
         link_.NotRespondingReport();
         Report(QStringLiteral("KEL") + program_.settings.ComputerType.left(4) +
                QStringLiteral(" NOT RESPONDING"));
@@ -282,13 +291,14 @@ void CompileEngine::SendAndJudge() {
     if (!error.isEmpty()) {
         program_.run.CompileStatus = 1;
         Report(Location() + QStringLiteral(": ") + error);
+        Outcome = CompileOutcome::BoardError;
         EndCompilation();
     }
     const QString warning = RedefinitionWarning(AnswerLine);
     if (!warning.isEmpty()) Report(Location() + QStringLiteral(": ") + warning);
 }
 
-bool CompileEngine::ReceiveAnswer(bool quiet) {
+CompileEngine::Wait CompileEngine::ReceiveAnswer(bool quiet) {
     const qint64 deadline = Ticks() + IntegerValue(program_.settings.Timeout);
     for (;;) {
         QString answer;
@@ -296,9 +306,10 @@ bool CompileEngine::ReceiveAnswer(bool quiet) {
         if (done) {
             AnswerLine = answer;
             if (hooks.answerReceived) hooks.answerReceived(answer);
-            return true;
+            return Wait::Answered;
         }
-        if (Ticks() >= deadline) return false;
+        if (program_.run.CompileStatus == 3) return Wait::Halted;
+        if (Ticks() >= deadline) return Wait::TimedOut;
         program_.Yield();
     }
 }
@@ -306,6 +317,7 @@ bool CompileEngine::ReceiveAnswer(bool quiet) {
 void CompileEngine::HaltCheck() {
     if (program_.run.CompileStatus != 3) return;
     Report(QStringLiteral("HALTED COMPILE WITH F2"));
+    Outcome = CompileOutcome::Halted;
     EndCompilation();
     if (link_.channel()) link_.channel()->DiscardInput();
 }
@@ -314,17 +326,19 @@ void CompileEngine::Finishing() {
     EndCompilation();
     link_.SendText(kHereQuery, true);
     const QString name = ShortenName(ActiveFile());
-    if (!ReceiveAnswer(true)) {
+    if (ReceiveAnswer(true) != Wait::Answered) {
         // Without an answer there is no HERE to report: the characters at the
         // HERE position would be those of an earlier answer. LastHere keeps
         // the value of the last compilation that did get one.
         Report(name + QStringLiteral(" - FINISHED, NO ANSWER TO THE HERE QUERY"));
+        Outcome = CompileOutcome::FinishedNoHere;
     } else {
         const QString here = AnswerLine.mid(26, 4);
         if (!ActiveFile().contains(QLatin1String("PROGMOT.KEL")) &&
             !ActiveFile().contains(QLatin1String("PROGINT.KEL")))
             program_.run.LastHere = here;
         Report(name + QStringLiteral(" - FINISHED at ") + here);
+        Outcome = CompileOutcome::Finished;
     }
     link_.Pause(0.3);
     link_.BeepUnlessQuiet();

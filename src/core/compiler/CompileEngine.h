@@ -45,6 +45,20 @@ void AdvanceProgress(QString& caption, int maxMarks);
 QString BoardErrorText(const QString& answer);       // empty when none
 QString RedefinitionWarning(const QString& answer);  // empty when none
 
+// How the last compilation ended, for callers that act on it (the command
+// line's exit status).
+enum class CompileOutcome {
+    None,            // nothing compiled yet, or refused before starting
+    Finished,        // the board answered the HERE query
+    FinishedNoHere,  // the top-level file ended, but HERE did not come back
+    BoardError,      // an answer held " ?  - "
+    ConditionError,  // conditional compilation refused a line
+    NotResponding,   // no answer line within Timeout
+    Halted,          // F2 (or the command line's interrupt)
+    FileNotFound,    // a file could not be found along the search paths
+    LineTooLong,     // a line over 80 characters
+};
+
 // The compile engine: reads a source file line by line, follows INCLUDE
 // lines, acts on QUICK and #CONDITION, filters through conditional
 // compilation, sends each line to the board, waits for and judges its answer,
@@ -77,6 +91,7 @@ public:
     QString ProgressCaption;
     int ProgressWidth = 0;
     ConditionFilter condition;
+    CompileOutcome Outcome = CompileOutcome::None;
     IncludeStack& Includes() const;
     const QString& ActiveFile() const { return Includes().Level(0).fileName; }
 
@@ -89,8 +104,9 @@ private:
     void EndCompilation();
     bool ReceiveDisplayed(QString& answer);
     bool ReceiveQuiet(QString& answer);
-    // Waits for one answer line until Timeout; true when one came.
-    bool ReceiveAnswer(bool quiet);
+    // Waits for one answer line until Timeout or a halt request.
+    enum class Wait { Answered, TimedOut, Halted };
+    Wait ReceiveAnswer(bool quiet);
     void ShowProgressLabels(bool shown);
     QString Location() const;
     void Report(const QString& text);
