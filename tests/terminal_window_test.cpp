@@ -5,6 +5,7 @@
 #include "core/link/PortNames.h"
 #include "core/link/SerialChannel.h"
 #include "core/link/TerminalScreen.h"
+#include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 #include "gui/link/PortMenu.h"
 #include "gui/link/TerminalWindow.h"
@@ -277,8 +278,11 @@ TEST_F(HubFixture, PortMenuChecksExactlyTheOpenPortAndNamesTheDevice) {
     EXPECT_TRUE(checked().isEmpty());  // no port item before a channel opens
     hub->EnsureTerminal();
     EXPECT_EQ(checked(), QList<int>{1});
+    int titles = 0;
+    hub->dialogs().hooks().mainTitle = [&] { ++titles; };
     menu.PortAction(3)->trigger();
     EXPECT_EQ(checked(), QList<int>{3});
+    EXPECT_EQ(titles, 1);  // the title follows the connection
     EXPECT_EQ(program.settings.CommPort, QStringLiteral("COM3"));
     hub->link().SendText(QStringLiteral("Z"), false);
     EXPECT_EQ(com3.Receive(1), QByteArray("Z"));

@@ -79,6 +79,7 @@ ComputerDialog::ComputerDialog(ConnectionDialogs& dialogs, QWidget* parent)
     auto* next = new QHBoxLayout;
     next->addWidget(chkNextTime_);
     next->addWidget(NamedLabel("lblNextTime", QStringLiteral("Keep this opening dialogue?"), this));
+    next->addStretch();
     layout->addLayout(next, 4, 0, 1, 2);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -93,6 +93,10 @@ void LinkHub::ContextHelp(const QString& topic) {
     if (keyHooks_.contextHelp) keyHooks_.contextHelp(topic);
 }
 
+void LinkHub::MainTitle() {
+    dialogs_->MainTitle();
+}
+
 void LinkHub::SelectPort(int n) {
     EnsureTerminal();
     connection_.SelectPort(n);

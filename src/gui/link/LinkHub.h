@@ -23,6 +23,12 @@ class ConnectionDialogs;
 // first use of the connection creates the terminal window, which opens the
 // channel; closing the window closes the channel, and the next use creates
 // both again.
+//
+// What the main window's commands use: PortMenu (the "Com &Port" items),
+// dialogs() for "&KEL computer", "&Remote KEL computer" and the delay
+// dialog, connection().serial().SetBaudRate for the baud items,
+// screen().onReceived for capture to file, Terminal()->ApplyColours and
+// ApplyDisplayFont for colours and font, link() for everything sent.
 class LinkHub : public QObject, public RemoteConnectionState {
     Q_OBJECT
 public:
@@ -51,6 +57,8 @@ public:
 
     // Switches to port n (0 remote) as the port menu and the dialogs do.
     void SelectPort(int n);
+    // Recomputes the main window's title (through the dialogs' hook).
+    void MainTitle();
 
     // Where the remote dialog shows the connection progress; unset, the
     // titles go nowhere.

@@ -26,6 +26,7 @@ PortMenu::PortMenu(LinkHub& hub, QWidget* parent)
             // The check mark follows the channel, not the click.
             ShowChecked(hub_.connection().CheckedPort());
             hub_.SelectPort(port);
+            hub_.MainTitle();
         });
         actions_.append(action);
     }

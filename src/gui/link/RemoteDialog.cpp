@@ -45,9 +45,12 @@ RemoteDialog::RemoteDialog(ConnectionDialogs& dialogs, QWidget* parent)
         txtIP_[i]->setToolTip(
             QStringLiteral("Internet Protocol address of a KEL4810F somewhere on the Internet"));
         txtIP_[i]->setMaxLength(3);
+        txtIP_[i]->setMaximumWidth(
+            txtIP_[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
         txtIP_[i]->installEventFilter(this);
         address->addWidget(txtIP_[i]);
     }
+    address->addStretch();
     layout->addLayout(address, 1, 1);
     layout->addWidget(new QLabel(QStringLiteral("Remote port number"), this), 2, 0);
     txtPort_ = new QLineEdit(s.RemotePort, this);
@@ -55,8 +58,10 @@ RemoteDialog::RemoteDialog(ConnectionDialogs& dialogs, QWidget* parent)
     txtPort_->setToolTip(
         QStringLiteral("Internet Protocol port number of a KEL4810F somewhere on the Internet"));
     txtPort_->setMaxLength(5);
+    txtPort_->setMaximumWidth(txtPort_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) +
+                              12);
     txtPort_->installEventFilter(this);
-    layout->addWidget(txtPort_, 2, 1);
+    layout->addWidget(txtPort_, 2, 1, Qt::AlignLeft);
 
     auto* buttons = new QHBoxLayout;
     QPushButton* connectButton =
