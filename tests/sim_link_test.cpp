@@ -213,6 +213,10 @@ TEST(SimLink, PseudoTerminalEchoesAndAnswers) {
     ASSERT_GE(here.size(), 30u);
     // Each BAR: name field 4, link 2, code field 2, body (LIT) 1 EXIT 6 = 14 bytes.
     EXPECT_EQ(here.substr(26, 4), "881C") << here;
+    // COLD empties the dictionary: HERE is back at the start, BAR is gone.
+    EXPECT_EQ(pc.Exchange("COLD\r"), "COLD  ok\r\n");
+    EXPECT_EQ(pc.Exchange("BASE @ HEX HERE U. BASE !\r").substr(26, 4), "8800");
+    EXPECT_EQ(pc.Exchange("BAR\r"), "BAR BAR ?  - not found\r\n");
 }
 
 TEST(SimLink, PseudoTerminalLinkIsMadeAndRemoved) {

@@ -66,7 +66,6 @@ public:
     std::uint16_t Cell(std::uint16_t address) const;
     std::uint8_t Byte(std::uint16_t address) const { return memory_[address]; }
     std::vector<std::int16_t> Stack() const;
-    std::uint16_t StepCountSinceCold() const { return static_cast<std::uint16_t>(steps_); }
 
 private:
     using Action = void (*)(Forth&);
@@ -80,7 +79,6 @@ private:
     // Memory.
     std::uint16_t cell(std::uint16_t a) const;
     void setCell(std::uint16_t a, std::uint16_t v);
-    std::uint16_t var(std::uint16_t a) const { return cell(a); }
     std::uint16_t here() const;
     void comma(std::uint16_t v);
     void commaByte(std::uint8_t v);

@@ -23,10 +23,6 @@ constexpr std::uint16_t kCaseTag = 0xC004;
 constexpr std::uint16_t kOfTag = 0xC005;
 constexpr std::uint16_t kEndOfTag = 0xC006;
 
-std::int16_t S(std::uint16_t v) {
-    return static_cast<std::int16_t>(v);
-}
-
 }  // namespace
 
 void Forth::installControlWords() {
@@ -581,7 +577,6 @@ void Forth::installControlWords() {
             tagged(f, kCaseTag);
         },
         kImmediate);
-    (void)S;
 }
 
 // Kernel words written in Forth: they run in the inner interpreter, so ACCEPT

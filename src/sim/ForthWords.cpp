@@ -1,11 +1,11 @@
 // The primitive words of the simulated Forth. Each is a small function on the
 // machine; the table order gives the code field values (tokens), so the
-// run-time actions of defining words come first.
+// run-time actions of defining words come first. The actions are plain
+// function pointers, so helpers they share are captureless lambdas kept in
+// function-local statics (they need the machine's private parts).
 #include "sim/Forth.h"
 
 #include "sim/ForthLayout.h"
-
-#include <ctime>
 
 namespace kel::sim {
 
