@@ -4,6 +4,7 @@
 #include "core/link/ConnectionChoices.h"
 #include "core/link/PortNames.h"
 #include "gui/link/ConnectionDialogs.h"
+#include "gui/link/ModelessDialog.h"
 #include "gui/link/LinkHub.h"
 
 #include <QApplication>
@@ -32,10 +33,7 @@ QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
 
 ComputerDialog::ComputerDialog(ConnectionDialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("frmComputer"));
-    setWindowTitle(QStringLiteral("Computer board"));
-    setModal(false);
-    setAttribute(Qt::WA_DeleteOnClose);
+    SetUpModelessDialog(this, QStringLiteral("frmComputer"), QStringLiteral("Computer board"));
     Program& program = dialogs_.program();
 
     auto* layout = new QGridLayout(this);

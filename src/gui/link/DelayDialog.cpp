@@ -2,6 +2,7 @@
 
 #include "core/link/ConnectionChoices.h"
 #include "gui/link/ConnectionDialogs.h"
+#include "gui/link/ModelessDialog.h"
 #include "gui/link/LinkHub.h"
 
 #include <QComboBox>
@@ -15,10 +16,7 @@ namespace kel::gui {
 
 DelayDialog::DelayDialog(ConnectionDialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("frmDelay"));
-    setWindowTitle(QStringLiteral("Intercharacter delay"));
-    setModal(false);
-    setAttribute(Qt::WA_DeleteOnClose);
+    SetUpModelessDialog(this, QStringLiteral("frmDelay"), QStringLiteral("Intercharacter delay"));
 
     auto* layout = new QGridLayout(this);
     lblComputer_ = new QLabel(this);

@@ -2,6 +2,7 @@
 
 #include "core/link/ConnectionChoices.h"
 #include "gui/link/ConnectionDialogs.h"
+#include "gui/link/ModelessDialog.h"
 #include "gui/link/LinkHub.h"
 
 #include <QEvent>
@@ -27,10 +28,7 @@ QPushButton* Button(const char* name, const QString& caption, const QString& tip
 
 RemoteDialog::RemoteDialog(ConnectionDialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("frmRemote"));
-    setWindowTitle(QStringLiteral("Remote KEL computer"));
-    setModal(false);
-    setAttribute(Qt::WA_DeleteOnClose);
+    SetUpModelessDialog(this, QStringLiteral("frmRemote"), QStringLiteral("Remote KEL computer"));
     const Settings& s = dialogs_.program().settings;
 
     auto* layout = new QGridLayout(this);

@@ -1,6 +1,7 @@
 #include "gui/link/WizardRequestDialog.h"
 
 #include "gui/link/ConnectionDialogs.h"
+#include "gui/link/ModelessDialog.h"
 #include "gui/link/LinkHub.h"
 
 #include <QApplication>
@@ -13,10 +14,7 @@ namespace kel::gui {
 
 WizardRequestDialog::WizardRequestDialog(ConnectionDialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("frmWizardRequest"));
-    setWindowTitle(QStringLiteral("Wizard request"));
-    setModal(false);
-    setAttribute(Qt::WA_DeleteOnClose);
+    SetUpModelessDialog(this, QStringLiteral("frmWizardRequest"), QStringLiteral("Wizard request"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(
