@@ -102,6 +102,38 @@ int Weekday(int day, int month, int year) {
     return t.tm_wday;
 }
 
+unsigned Crc16(const std::string& bytes) {
+    unsigned crc = 0xFFFF;
+    for (unsigned char c : bytes) {
+        crc ^= static_cast<unsigned>(c) << 8;
+        for (int i = 0; i < 8; ++i) crc = (crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1) & 0xFFFF;
+    }
+    return crc;
+}
+// Motorola S1 records of 16 bytes at most for bytes loaded at address.
+std::string S1Records(unsigned address, const std::vector<unsigned>& bytes) {
+    std::string out;
+    for (std::size_t at = 0; at < bytes.size(); at += 16) {
+        const std::size_t n = std::min<std::size_t>(16, bytes.size() - at);
+        const unsigned where = address + static_cast<unsigned>(at);
+        std::vector<unsigned> record = {static_cast<unsigned>(n + 3), where >> 8 & 0xFF,
+                                        where & 0xFF};
+        record.insert(record.end(), bytes.begin() + static_cast<long>(at),
+                      bytes.begin() + static_cast<long>(at + n));
+        unsigned sum = 0;
+        for (unsigned b : record) sum += b;
+        record.push_back(~sum & 0xFF);
+        out += "S1";
+        for (unsigned b : record) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", b);
+            out += hex;
+        }
+        out += " ";
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST_F(WorkoutProgram, LoadsWithoutErrorsAndSaysSo) {
@@ -213,4 +245,26 @@ TEST_F(WorkoutProgram, ExecutionTokensAndNestedLoops) {
     EXPECT_EQ(Response(board, "7 APPLY-ALL"), Numbers({14, -7, 49}));
     EXPECT_EQ(Response(board, "3 MULTIPLICATION"), Numbers({1, 2, 4, 3, 6, 9}));
     EXPECT_EQ(Response(board, "50 FIRST-OVER . 9000 FIRST-OVER ."), Numbers({8, 95}));
+}
+
+TEST_F(WorkoutProgram, RingBufferKeepsOrderAcrossTheWrap) {
+    EXPECT_EQ(Response(board, "GREETING RING-PUTS RING-DRAIN"), "Hello from the b");
+    EXPECT_EQ(Response(board, "RING-TAKE ."), "-1 ");
+    // Ten in, five out, ten more in: the second ten wrap past the end.
+    EXPECT_EQ(Response(board, "S\" 0123456789\" RING-PUTS 5 RING-TAKES"), "01234");
+    EXPECT_EQ(Response(board, "S\" abcdefghij\" RING-PUTS RING-COUNT ? RING-DRAIN"),
+              "15 56789abcdefghij");
+}
+
+TEST_F(WorkoutProgram, CheckSumsAndSRecords) {
+    const std::string text = "123456789";
+    EXPECT_EQ(Response(board, "S\" " + text + "\" CRC16 U."), std::to_string(Crc16(text)) + " ");
+    EXPECT_EQ(Response(board, "GREETING CRC16 U."),
+              std::to_string(Crc16("Hello from the board")) + " ");
+    std::vector<unsigned> sample;
+    for (unsigned i = 0; i < 20; ++i) sample.push_back((i * 13 + 7) & 0xFF);
+    // The records carry SAMPLE's own address; read it from the board.
+    const std::string address = Response(board, "SAMPLE U.");
+    const unsigned where = static_cast<unsigned>(std::stoul(address));
+    EXPECT_EQ(Response(board, "SAMPLE 20 S1-RECORDS"), S1Records(where, sample));
 }
