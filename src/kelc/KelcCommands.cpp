@@ -1,0 +1,178 @@
+#include "kelc/KelcCommands.h"
+
+#include "core/app/DerivedPaths.h"
+#include "core/app/HostFolders.h"
+#include "core/app/Program.h"
+#include "core/app/SettingsFile.h"
+#include "core/compiler/CompileCommands.h"
+#include "core/compiler/CompileEngine.h"
+#include "core/compiler/CompileReport.h"
+#include "core/editor/Unravel.h"
+#include "core/link/Connection.h"
+#include "core/link/Link.h"
+#include "core/link/PortNames.h"
+#include "core/link/TerminalScreen.h"
+#include "kelc/Interrupt.h"
+#include "kelc/StderrPrompter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace kel::kelc {
+
+namespace {
+
+void PrintLine(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+// The program state as the windows start it: folders, derived paths and the
+// settings file, then the options of this run on top.
+void LoadProgram(Program& program, const KelcOptions& o) {
+    program.derived.WindowsFolder = WindowsFolder();
+    SetDerivedPaths(program.derived, ProgramFolder(), LegacyFolder());
+    program.settings = DefaultSettings(DefaultExternalEditor());
+    ReadSettings(program.settings, program.SettingsFilePath());
+    Settings& s = program.settings;
+    if (!o.board.isEmpty()) s.ComputerType = o.board;
+    if (!o.baud.isEmpty()) s.BaudRate = o.baud;
+    if (!o.timeout.isEmpty()) s.Timeout = o.timeout;
+    if (!o.delay.isEmpty()) {
+        (s.BoardFamily() == QLatin1String("7731") ? s.Delay7731 : s.Delay4810) = o.delay;
+    }
+    if (o.quickCompile)
+        s.QuickCompile = *o.quickCompile ? QStringLiteral("ON") : QStringLiteral("OFF");
+    if (o.noCompileDisplay)
+        s.NoCompileDisplay = *o.noCompileDisplay ? QStringLiteral("ON") : QStringLiteral("OFF");
+    program.run.NoCompileDisplay = s.NoCompileDisplay == QLatin1String("ON");
+    if (!o.remote.isEmpty()) {
+        s.CommPort = QStringLiteral("COM0");
+        s.RemoteAddress = o.remote.section(QLatin1Char(':'), 0, -2);
+        s.RemotePort = o.remote.section(QLatin1Char(':'), -1);
+    } else if (o.port.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) {
+        s.CommPort = o.port.toUpper();
+    }
+}
+
+// The name as the editor gives it to the compile engine: the full path in
+// the program's upper-case form (the file is found on disk whatever its case).
+QString ProgramName(const QString& file) {
+    return QFileInfo(file).absoluteFilePath().toUpper();
+}
+
+// Opens the link the options or the settings name. False when there is no
+// connection to the board.
+bool OpenLink(Program& program, Connection& connection, const KelcOptions& o) {
+    const bool device =
+        !o.port.isEmpty() && !o.port.startsWith(QLatin1String("COM"), Qt::CaseInsensitive);
+    if (device) {
+        connection.serial().Configure(o.port, program.settings.BaudRate);
+        connection.serial().Open();
+    } else if (program.settings.RemoteMode()) {
+        if (o.heartbeatPort)
+            connection.tcp().SetHeartbeatPort(static_cast<quint16>(*o.heartbeatPort));
+        connection.ConnectRemote();
+    } else {
+        connection.OpenSerialPort();
+    }
+    if (connection.IsConnected()) return true;
+    const QString where =
+        device ? o.port
+        : program.settings.RemoteMode()
+            ? program.settings.RemoteAddress + QLatin1Char(':') + program.settings.RemotePort
+            : program.settings.CommPort + QStringLiteral(" (") +
+                  connection.DeviceForPort(PortNumber(program.settings.CommPort)) +
+                  QLatin1Char(')');
+    PrintLine(stderr, QStringLiteral("kelc: no connection to the board at ") + where);
+    return false;
+}
+
+int ExitStatusFor(CompileOutcome outcome) {
+    switch (outcome) {
+        case CompileOutcome::Finished:
+            return kExitFinished;
+        case CompileOutcome::BoardError:
+        case CompileOutcome::ConditionError:
+            return kExitBoardError;
+        case CompileOutcome::NotResponding:
+        case CompileOutcome::FinishedNoHere:
+            return kExitNotResponding;
+        case CompileOutcome::Halted:
+            return kExitHalted;
+        case CompileOutcome::FileNotFound:
+        case CompileOutcome::LineTooLong:
+        case CompileOutcome::None:
+            return kExitRefused;
+    }
+    return kExitRefused;
+}
+
+}  // namespace
+
+int RunCompile(const KelcOptions& o) {
+    StderrPrompter prompter(o.questions);
+    Program program;
+    program.prompter = &prompter;
+    LoadProgram(program, o);
+    if (RefuseInTerminalMode(program)) return kExitRefused;
+
+    Connection connection(program);
+    TerminalScreen screen;
+    Link link(program, &connection, &screen);
+    bool halting = false;
+    program.yield = [&] {
+        QCoreApplication::processEvents();
+        if (!halting && TakeInterruptRequest()) {
+            halting = true;
+            link.HaltBoard();
+        }
+    };
+    InstallInterruptHandler();
+    if (!OpenLink(program, connection, o)) return kExitNotResponding;
+
+    // Settings the source changes (QUICK lines) go to a copy of the settings
+    // file: a run from the command line, with its overrides, leaves the
+    // user's settings as they are.
+    QTemporaryDir scratch;
+    if (scratch.isValid()) {
+        const QString copy = scratch.path() + QStringLiteral("/");
+        QFile::copy(program.SettingsFilePath(), copy + QStringLiteral("KEL-PC.INI"));
+        program.derived.WindowsFolder = copy;
+    }
+
+    CompileReport report;
+    QObject::connect(&report, &CompileReport::lineAdded,
+                     [](const QString& line) { PrintLine(stdout, line); });
+    CompileEngine engine(program, link, report);
+    if (!o.quiet)
+        engine.hooks.answerReceived = [](const QString& answer) { PrintLine(stderr, answer); };
+
+    engine.CompileFile(ProgramName(o.file));
+    connection.CloseChannel();
+    if (prompter.RefusedQuestion()) return kExitRefused;
+    return ExitStatusFor(engine.Outcome);
+}
+
+int RunUnravel(const KelcOptions& o) {
+    StderrPrompter prompter(o.questions);
+    Program program;
+    program.prompter = &prompter;
+    LoadProgram(program, o);
+    const QString name = ProgramName(o.file);
+    if (!name.endsWith(QLatin1String(".KEL"))) {
+        prompter.inform(PromptIcon::Exclamation, kUnravelExtensionMessage);
+        return kExitRefused;
+    }
+    const QString output = QFileInfo(o.output).absoluteFilePath();
+    const UnravelResult result = UnravelIncludes(program, name, output, o.strip);
+    if (prompter.RefusedQuestion()) return kExitRefused;
+    return result == UnravelResult::Finished ? kExitFinished : kExitRefused;
+}
+
+}  // namespace kel::kelc

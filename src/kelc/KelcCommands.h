@@ -1,0 +1,11 @@
+#pragma once
+
+#include "kelc/KelcOptions.h"
+
+namespace kel::kelc {
+
+// The two commands; each returns the exit status.
+int RunCompile(const KelcOptions& options);
+int RunUnravel(const KelcOptions& options);
+
+}  // namespace kel::kelc

@@ -1,0 +1,142 @@
+#include "kelc/KelcOptions.h"
+
+#include "core/link/PortNames.h"
+
+namespace kel::kelc {
+
+namespace {
+
+bool IsNumber(const QString& text) {
+    bool ok = false;
+    text.toInt(&ok);
+    return ok;
+}
+
+}  // namespace
+
+QString KelcHelpText() {
+    return QStringLiteral(
+        "Usage: kelc compile FILE [options]\n"
+        "       kelc unravel FILE [--strip] -o OUT\n"
+        "\n"
+        "compile  sends FILE and every file it includes to the board, as the editor's\n"
+        "         Compile > This window does (search paths, conditional compilation,\n"
+        "         QUICK, Quick compile). Report lines go to standard output as they\n"
+        "         are added, the board's answers to standard error.\n"
+        "unravel  writes FILE with every INCLUDE replaced by the included file's\n"
+        "         lines to OUT; --strip also removes comments and runs of blanks.\n"
+        "\n"
+        "The link and the settings come from the settings file (KELPC_HOME, as for\n"
+        "the program); these options override them for this run only (kelc never\n"
+        "writes the settings file):\n"
+        "  --port COMn|DEVICE   serial port by its name (the settings file's\n"
+        "                       \"Serial ports\" section maps it) or a device path\n"
+        "  --remote HOST:PORT   the board over TCP/IP\n"
+        "  --heartbeat PORT     heartbeat port of the remote board (default 5300)\n"
+        "  --baud N             serial line speed\n"
+        "  --board TYPE         4810ANS, 4810Fig or 7731Fig\n"
+        "  --timeout MS         how long to wait for each answer\n"
+        "  --delay D            intercharacter delay for the board\n"
+        "  --quick | --no-quick           Quick compile on or off\n"
+        "  --no-display | --display       No compile display on or off\n"
+        "  --quiet              do not print the board's answers\n"
+        "  --questions default|fail\n"
+        "                       questions get their default answer (default), or are\n"
+        "                       refused and the run ends with status 4\n"
+        "  -h, --help           this text\n"
+        "  --version            the program's version\n"
+        "\n"
+        "Messages the windows show in a box are printed on standard error.\n"
+        "Ctrl+C sends the board's stop sequence (as F2 does); a second one ends kelc.\n"
+        "\n"
+        "Exit status: 0 finished; 1 board error or conditional-compilation error;\n"
+        "2 board not responding; 3 halted; 4 refused (file not found, extension not\n"
+        ".KEL, line over 80 characters, terminal mode, a refused question);\n"
+        "64 wrong command line.\n");
+}
+
+std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QString* error) {
+    KelcOptions o;
+    QStringList positional;
+    auto fail = [error](const QString& text) {
+        if (error) *error = text;
+        return std::optional<KelcOptions>();
+    };
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString arg = arguments.at(i);
+        auto value = [&](QString* out) {
+            if (i + 1 >= arguments.size()) return false;
+            *out = arguments.at(++i);
+            return true;
+        };
+        QString v;
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            o.help = true;
+        } else if (arg == QLatin1String("--version")) {
+            o.version = true;
+        } else if (arg == QLatin1String("--port")) {
+            if (!value(&o.port)) return fail(QStringLiteral("--port needs COMn or a device"));
+        } else if (arg == QLatin1String("--remote")) {
+            if (!value(&o.remote) || !o.remote.contains(QLatin1Char(':')) ||
+                !IsNumber(o.remote.section(QLatin1Char(':'), -1)))
+                return fail(QStringLiteral("--remote needs HOST:PORT"));
+        } else if (arg == QLatin1String("--heartbeat")) {
+            if (!value(&v) || !IsNumber(v)) return fail(QStringLiteral("--heartbeat needs a port"));
+            o.heartbeatPort = v.toInt();
+        } else if (arg == QLatin1String("--baud")) {
+            if (!value(&o.baud) || !IsNumber(o.baud))
+                return fail(QStringLiteral("--baud needs a number"));
+        } else if (arg == QLatin1String("--board")) {
+            if (!value(&o.board) || !QStringList{"4810ANS", "4810Fig", "7731Fig"}.contains(o.board))
+                return fail(QStringLiteral("--board needs 4810ANS, 4810Fig or 7731Fig"));
+        } else if (arg == QLatin1String("--timeout")) {
+            if (!value(&o.timeout) || !IsNumber(o.timeout))
+                return fail(QStringLiteral("--timeout needs milliseconds"));
+        } else if (arg == QLatin1String("--delay")) {
+            bool ok = false;
+            if (!value(&o.delay) || (o.delay.toDouble(&ok), !ok))
+                return fail(QStringLiteral("--delay needs a number"));
+        } else if (arg == QLatin1String("--quick")) {
+            o.quickCompile = true;
+        } else if (arg == QLatin1String("--no-quick")) {
+            o.quickCompile = false;
+        } else if (arg == QLatin1String("--no-display")) {
+            o.noCompileDisplay = true;
+        } else if (arg == QLatin1String("--display")) {
+            o.noCompileDisplay = false;
+        } else if (arg == QLatin1String("--quiet")) {
+            o.quiet = true;
+        } else if (arg == QLatin1String("--questions")) {
+            if (!value(&v) || (v != QLatin1String("default") && v != QLatin1String("fail")))
+                return fail(QStringLiteral("--questions needs default or fail"));
+            o.questions = v == QLatin1String("fail") ? StderrPrompter::Questions::Fail
+                                                     : StderrPrompter::Questions::Default;
+        } else if (arg == QLatin1String("--strip")) {
+            o.strip = true;
+        } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
+            if (!value(&o.output)) return fail(QStringLiteral("-o needs a file name"));
+        } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+            return fail(QStringLiteral("unknown option ") + arg);
+        } else {
+            positional << arg;
+        }
+    }
+    if (o.help || o.version) return o;
+    if (positional.size() != 2)
+        return fail(QStringLiteral("expected a command and a file (see kelc --help)"));
+    o.command = positional.at(0);
+    o.file = positional.at(1);
+    if (o.command != QLatin1String("compile") && o.command != QLatin1String("unravel"))
+        return fail(QStringLiteral("unknown command ") + o.command);
+    if (o.command == QLatin1String("unravel") && o.output.isEmpty())
+        return fail(QStringLiteral("unravel needs -o OUT"));
+    if (!o.port.isEmpty() && !o.remote.isEmpty())
+        return fail(QStringLiteral("--port and --remote exclude each other"));
+    if (!o.port.isEmpty() && o.port.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) {
+        const int n = PortNumber(o.port.toUpper());
+        if (n < 1 || n > kHighestPort) return fail(QStringLiteral("--port COMn: n is 1 to 20"));
+    }
+    return o;
+}
+
+}  // namespace kel::kelc

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "kelc/StderrPrompter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kel::kelc {
+
+// Exit statuses of kelc.
+enum ExitStatus {
+    kExitFinished = 0,
+    kExitBoardError = 1,     // board error or conditional-compilation error
+    kExitNotResponding = 2,  // no answer, or no connection to the board
+    kExitHalted = 3,         // Ctrl+C
+    kExitRefused = 4,        // file not found, extension, line over 80 characters, ...
+    kExitUsage = 64,         // the command line itself is wrong
+};
+
+// The command line, parsed. Values left unset come from the settings file.
+struct KelcOptions {
+    QString command;  // "compile" or "unravel"
+    QString file;
+    QString port;    // COMn or a device path
+    QString remote;  // HOST:PORT
+    std::optional<int> heartbeatPort;
+    QString baud;
+    QString board;
+    QString timeout;
+    QString delay;
+    std::optional<bool> quickCompile;
+    std::optional<bool> noCompileDisplay;
+    bool quiet = false;
+    StderrPrompter::Questions questions = StderrPrompter::Questions::Default;
+    bool strip = false;
+    QString output;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses the arguments after the program name. On a mistake returns nothing
+// and sets error.
+std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QString* error);
+
+QString KelcHelpText();
+
+}  // namespace kel::kelc
