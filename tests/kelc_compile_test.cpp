@@ -281,3 +281,33 @@ TEST(Kelc, UnravelWritesTheFlatFile) {
     EXPECT_EQ(missing.exitCode(), 4);
     EXPECT_TRUE(QString::fromLocal8Bit(missing.readAllStandardError()).contains("GONE.KEL"));
 }
+
+TEST(Kelc, PortNameIsMappedThroughTheSettingsFile) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start(QStringLiteral(KELSIM_EXE), {QStringLiteral("--pty")}))
+        << sim.Problem().toStdString();
+    // The settings of this run (KELPC_HOME): COM3 is the simulator, and the
+    // settings' own time-out and delay are used.
+    const QString settings = kel::test::TestHome() + "KEL-PC.INI";
+    ASSERT_TRUE(kel::test::WriteFileBytes(
+        settings,
+        "[Parameters]\r\nIntercharacter delay - KEL4810=0\r\nTimeout=2000\r\n"
+        "[Serial ports]\r\nCOM3=" +
+            sim.PtyPath().toLocal8Bit() + "\r\n"));
+    const QByteArray before = kel::test::ReadFileBytes(settings);
+    QTemporaryDir dir;
+    kel::test::WriteFileBytes(dir.path() + "/Main.kel", "QUICK ON\r\n: TWICE   2 * ;\r\n");
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(KELC_EXE), {QStringLiteral("compile"), QStringLiteral("main.kel"),
+                                       QStringLiteral("--port"), QStringLiteral("com3")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QStringList out = QString::fromLocal8Bit(p.readAllStandardOutput())
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_TRUE(out[0].endsWith(" - line 1: QUICK ON"));
+    EXPECT_TRUE(out[1].contains(" - FINISHED at "));
+    // The QUICK line did not change the user's settings file.
+    EXPECT_EQ(kel::test::ReadFileBytes(settings), before);
+}
