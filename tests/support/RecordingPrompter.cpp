@@ -12,11 +12,14 @@ PromptAnswer RecordingPrompter::ask(const QString& title, PromptIcon icon, Promp
         return a;
     }
     switch (buttons) {
-    case PromptButtons::Ok:
-    case PromptButtons::OkCancel: return PromptAnswer::Ok;
-    case PromptButtons::YesNo:
-    case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
-    case PromptButtons::RetryCancel: return PromptAnswer::Retry;
+        case PromptButtons::Ok:
+        case PromptButtons::OkCancel:
+            return PromptAnswer::Ok;
+        case PromptButtons::YesNo:
+        case PromptButtons::YesNoCancel:
+            return PromptAnswer::Yes;
+        case PromptButtons::RetryCancel:
+            return PromptAnswer::Retry;
     }
     return PromptAnswer::Ok;
 }
@@ -29,10 +32,18 @@ QString RecordingPrompter::chooseFile(const FileChoice& choice) {
     return f;
 }
 
+bool RecordingPrompter::chooseColour(const QString& title, quint32& colour) {
+    colourRequests.append({title, colour});
+    if (colours.empty()) return false;
+    colour = colours.front();
+    colours.pop_front();
+    return true;
+}
+
 QStringList RecordingPrompter::texts() const {
     QStringList out;
     for (const Box& b : boxes) out << b.text;
     return out;
 }
 
-} // namespace kel::test
+}  // namespace kel::test

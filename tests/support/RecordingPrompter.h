@@ -23,16 +23,28 @@ public:
     QList<FileChoice> fileRequests;
     std::deque<PromptAnswer> answers;
     std::deque<QString> files;
+    // Colour dialogs: each request (title, initial colour) is recorded; the
+    // scripted colours are chosen in turn, and with none left it is cancelled.
+    struct ColourRequest {
+        QString title;
+        quint32 initial;
+    };
+    QList<ColourRequest> colourRequests;
+    std::deque<quint32> colours;
     // Called for every box before answering (lets a test act "while the box is up").
     std::function<void(const Box&)> onAsk;
 
     PromptAnswer ask(const QString& title, PromptIcon icon, PromptButtons buttons,
                      const QString& text) override;
     QString chooseFile(const FileChoice& choice) override;
+    bool chooseColour(const QString& title, quint32& colour) override;
 
     QStringList texts() const;
     QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
-    void clear() { boxes.clear(); fileRequests.clear(); }
+    void clear() {
+        boxes.clear();
+        fileRequests.clear();
+    }
 };
 
-} // namespace kel::test
+}  // namespace kel::test

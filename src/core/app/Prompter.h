@@ -37,6 +37,14 @@ public:
     // Returns the chosen file's full path, or an empty string when cancelled.
     virtual QString chooseFile(const FileChoice& choice) = 0;
 
+    // The colour dialog: starts at `colour` (0x00BBGGRR, red in the low
+    // byte); true and the chosen colour in `colour` when the user chose one.
+    virtual bool chooseColour(const QString& title, quint32& colour) {
+        (void)title;
+        (void)colour;
+        return false;
+    }
+
     // Convenience: a box with the program title and one OK button.
     void inform(PromptIcon icon, const QString& text) {
         ask(kProgramTitle, icon, PromptButtons::Ok, text);

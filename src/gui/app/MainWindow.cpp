@@ -30,11 +30,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
     program_.prompter = &prompter_;
     program_.yield = [] { QCoreApplication::processEvents(); };
 
-    createMenus();
     createSubsystems();
+    createMenus();
+    wireMainCommands();
 }
 
 MainWindow::~MainWindow() {
+    // The MDI area outlives the menu bar while the children go.
+    disconnect(mdi_, nullptr, this, nullptr);
     // The link refers to the program state, which goes before the children.
     delete linkHub_;
 }

@@ -6,6 +6,7 @@
 #include "core/app/StartupServices.h"
 #include "gui/app/MessageBoxPrompter.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 
@@ -62,6 +63,13 @@ public:
     // for the names), or null.
     QAction* menuAction(const QString& objectName) const;
     QMenu* menu(const QString& objectName) const;
+    // The object name of item `index` of a menu control array
+    // ("mnuOTimeoutArray(1)").
+    static QString ArrayItemName(const QString& arrayName, int index);
+
+    // Connects a main menu item to its command and enables it (a second
+    // registration replaces the first). Items without one stay disabled.
+    void registerMainCommand(const QString& objectName, std::function<void()> command);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +88,11 @@ private:
 
     void createSubsystems();
     void createMenus();
+    void wireMainCommands();
+    void runMainCommand(QAction* action);
+    void suspendMenuShortcuts(bool suspended);
+    void captureCommand();
+    void terminalColourCommand(bool background);
     bool closeGuardsAgree();
 
     Program program_;
@@ -88,6 +101,7 @@ private:
     LinkHub* linkHub_ = nullptr;
     const RemoteConnectionState* remoteState_ = nullptr;
     QList<CloseGuard> closeGuards_;
+    QHash<QString, std::function<void()>> mainCommands_;
     bool started_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "gui/app/MessageBoxPrompter.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -84,6 +85,15 @@ QString MessageBoxPrompter::chooseFile(const FileChoice& choice) {
         return QFileDialog::getSaveFileName(parent_, choice.title, start, filter, nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     return QFileDialog::getOpenFileName(parent_, choice.title, start, filter);
+}
+
+bool MessageBoxPrompter::chooseColour(const QString& title, quint32& colour) {
+    const QColor initial(colour % 256, (colour / 256) % 256, (colour / 65536) % 256);
+    const QColor chosen = QColorDialog::getColor(initial, parent_, title);
+    if (!chosen.isValid()) return false;
+    colour = static_cast<quint32>(chosen.red()) + 256u * static_cast<quint32>(chosen.green()) +
+             65536u * static_cast<quint32>(chosen.blue());
+    return true;
 }
 
 }  // namespace kel::gui

@@ -16,6 +16,7 @@ public:
     PromptAnswer ask(const QString& title, PromptIcon icon, PromptButtons buttons,
                      const QString& text) override;
     QString chooseFile(const FileChoice& choice) override;
+    bool chooseColour(const QString& title, quint32& colour) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -1,0 +1,102 @@
+// The commands behind the main window's menu items. Each subsystem registers
+// its items here (or from its own file through registerMainCommand); an item
+// without a command stays disabled.
+#include "core/app/About.h"
+#include "core/app/MainCommands.h"
+#include "core/editor/EditorOptions.h"
+#include "gui/app/MainWindow.h"
+#include "gui/editor/EditorFiles.h"
+#include "gui/editor/EditorWindow.h"
+#include "gui/editor/EditorWorkspace.h"
+#include "gui/link/LinkHub.h"
+
+#include <QAction>
+
+namespace kel::gui {
+
+void MainWindow::wireMainCommands() {
+    registerMainCommand(QStringLiteral("mnuFExit"), [this] { close(); });
+    registerMainCommand(QStringLiteral("mnuHAbout"), [this] { ShowAbout(program_.Prompt()); });
+
+    // File and window commands of the editor windows.
+    registerMainCommand(QStringLiteral("mnuFNew"),
+                        [this] { EditorWorkspace::Of(*this).NewSourceWindow(); });
+    registerMainCommand(QStringLiteral("mnuFOpen"),
+                        [this] { OpenCommand(EditorWorkspace::Of(*this)); });
+    registerMainCommand(QStringLiteral("mnuFKill"),
+                        [this] { KillCommand(EditorWorkspace::Of(*this)); });
+    registerMainCommand(QStringLiteral("mnuWCascade"),
+                        [this] { EditorWorkspace::Of(*this).CascadeSource(); });
+    registerMainCommand(QStringLiteral("mnuWTileH"),
+                        [this] { EditorWorkspace::Of(*this).TileHorizontal(); });
+    registerMainCommand(QStringLiteral("mnuWTileV"),
+                        [this] { EditorWorkspace::Of(*this).TileVertical(); });
+    registerMainCommand(QStringLiteral("mnuWArrangeIcons"),
+                        [this] { EditorWorkspace::Of(*this).ArrangeIcons(); });
+
+    registerMainCommand(QStringLiteral("mnuFCapture"), [this] { captureCommand(); });
+    // Capture to file sees every byte the terminal receives.
+    linkHub_->screen().onReceived = [this](const QByteArray& bytes) {
+        program_.capture.Append(bytes);
+    };
+    registerMainCommand(QStringLiteral("mnuDZap"),
+                        [this] { ZapDictionary(program_, linkHub_->link()); });
+
+    for (int i = 0; i < kTimeoutValues.size(); ++i) {
+        registerMainCommand(ArrayItemName(QStringLiteral("mnuOTimeoutArray"), i), [this, i] {
+            menuAction(ArrayItemName(QStringLiteral("mnuOTimeoutArray"), i))->setChecked(true);
+            SelectTimeout(program_, i);
+        });
+    }
+    for (int i = 0; i < kBaudValues.size(); ++i) {
+        registerMainCommand(ArrayItemName(QStringLiteral("mnuOBaudArray"), i), [this, i] {
+            menuAction(ArrayItemName(QStringLiteral("mnuOBaudArray"), i))->setChecked(true);
+            SelectBaudRate(program_, i, [this](const QString& baud) {
+                linkHub_->connection().serial().SetBaudRate(baud);
+            });
+        });
+    }
+    registerMainCommand(QStringLiteral("mnuOCapsLock"), [this] {
+        menuAction(QStringLiteral("mnuOCapsLock"))->setChecked(ToggleCapsLock(program_));
+    });
+    registerMainCommand(QStringLiteral("mnuOCBackground"), [this] { terminalColourCommand(true); });
+    registerMainCommand(QStringLiteral("mnuOCText"), [this] { terminalColourCommand(false); });
+}
+
+void MainWindow::captureCommand() {
+    EditorWorkspace& editors = EditorWorkspace::Of(*this);
+    CaptureHooks hooks;
+    hooks.addRecentFile = [&editors](const QString& file) { AddRecentFile(editors, file); };
+    hooks.focusTerminal = [this] { linkHub_->FocusTerminal(); };
+    hooks.closeEditorsShowing = [&editors](const QString& file) {
+        while (EditorWindow* w = editors.EditorCaptioned(file)) {
+            if (!w->close()) break;  // kept open by its save question
+        }
+    };
+    hooks.openInEditor = [&editors](const QString& file) { OpenSourceWindow(editors, file); };
+    const bool capturing = CaptureCommand(program_, hooks);
+    menuAction(QStringLiteral("mnuFCapture"))->setChecked(capturing);
+}
+
+void MainWindow::terminalColourCommand(bool background) {
+    TerminalWindow* terminal = linkHub_->Terminal();
+    ColourTriple Settings::*which =
+        background ? &Settings::TerminalBackground : &Settings::TerminalForeground;
+    quint32 colour = 0;
+    if (terminal) {
+        const QColor c =
+            background ? terminal->TerminalBackColour() : terminal->TerminalTextColour();
+        colour = static_cast<quint32>(c.red()) + 256u * static_cast<quint32>(c.green()) +
+                 65536u * static_cast<quint32>(c.blue());
+    } else {
+        colour = ColourValue(program_.settings.*which);
+    }
+    // A cancelled dialog keeps the colour, which is stored again.
+    program_.Prompt().chooseColour(background ? QStringLiteral("Interactive background color")
+                                              : QStringLiteral("Interactive text color"),
+                                   colour);
+    StoreTerminalColour(program_, which, colour);
+    if (terminal) terminal->ApplyColours();
+}
+
+}  // namespace kel::gui
