@@ -8,6 +8,7 @@
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
+#include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 
 #include <QAction>
@@ -33,6 +34,14 @@ void MainWindow::wireMainCommands() {
                         [this] { EditorWorkspace::Of(*this).TileVertical(); });
     registerMainCommand(QStringLiteral("mnuWArrangeIcons"),
                         [this] { EditorWorkspace::Of(*this).ArrangeIcons(); });
+
+    // The connection dialogs.
+    registerMainCommand(QStringLiteral("mnuOComputer"),
+                        [this] { linkHub_->dialogs().ShowComputerDialog(); });
+    registerMainCommand(QStringLiteral("mnuODelay"),
+                        [this] { linkHub_->dialogs().ShowDelayDialog(); });
+    registerMainCommand(QStringLiteral("mnuORemote"),
+                        [this] { linkHub_->dialogs().ShowRemoteDialog(); });
 
     registerMainCommand(QStringLiteral("mnuFCapture"), [this] { captureCommand(); });
     // Capture to file sees every byte the terminal receives.

@@ -2,6 +2,7 @@
 // subsystem's window or link here. A step whose subsystem is not built yet
 // does nothing.
 #include "core/link/Link.h"
+#include "gui/app/CapsLockKey.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/compiler/CompilerHub.h"
@@ -17,11 +18,12 @@
 namespace kel::gui {
 
 void MainWindow::CalibrateDelays() {
-    Link link(program_);
-    link.CalibrateDelays();
+    linkHub_->link().CalibrateDelays();
 }
 
-void MainWindow::SwitchCapsLockOn() {}
+void MainWindow::SwitchCapsLockOn() {
+    SwitchCapsLockOnWhenOff();
+}
 
 void MainWindow::CreateEditorTable() {
     EditorWorkspace& editors = EditorWorkspace::Of(*this);
