@@ -1,6 +1,8 @@
 #include "core/app/LockFile.h"
 #include "core/app/SettingsFile.h"
 #include "gui/app/MainWindow.h"
+#include "gui/editor/EditorWindow.h"
+#include "gui/editor/EditorWorkspace.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
@@ -100,8 +102,7 @@ TEST(KelPcProgram, ClosingTheMainWindowRemovesTheLockAndKeepsTheSettings) {
     // the search paths (the program folder first), so no "Can't open file"
     // box waits for an answer.
     ASSERT_TRUE(test::WriteFileBytes(home.path() + "/prog.kel", ": SQ DUP * ;\r\n"));
-    const ProcessResult r =
-        RunKelPc(home.path(), {"--close-after-start", "prog"}, home.path());
+    const ProcessResult r = RunKelPc(home.path(), {"--close-after-start", "prog"}, home.path());
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(QFile::exists(home.path() + "/kel-pc.lck"));
@@ -169,6 +170,22 @@ TEST_F(MainWindowTest, VetoedCloseKeepsTheProgramGuardedByItsLock) {
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(QFile::exists(LockPath()));
     EXPECT_FALSE(QFile::exists(selected));
+}
+
+TEST_F(MainWindowTest, AnEditorThatKeepsItsChangesVetoesTheCloseAndTheLockStays) {
+    auto w = Start();
+    auto& editors = gui::EditorWorkspace::Of(*w);
+    ASSERT_FALSE(editors.OpenEditors().isEmpty());  // the start opened one
+    gui::EditorWindow* editor = editors.OpenEditors().first();
+    editor->setChanged(true);
+    prompter.answers = {PromptAnswer::Cancel};  // the save question
+    EXPECT_FALSE(w->close());
+    EXPECT_FALSE(prompter.boxes.isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(test::ReadFileBytes(LockPath()), kLockFileLine);
+    editor->setChanged(false);
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(QFile::exists(LockPath()));
 }
 
 TEST_F(MainWindowTest, WindowNeverStartedLeavesFilesAlone) {

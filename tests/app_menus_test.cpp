@@ -165,6 +165,22 @@ TEST_F(MenusTest, AnItemWithoutACommandIsDisabledUntilOneIsRegistered) {
     EXPECT_EQ(second, 1);
 }
 
+TEST_F(MenusTest, ItemsOfBuiltFeaturesAreEnabled) {
+    for (const char* name :
+         {"mnuFNew",     "mnuFOpen",     "mnuFKill",        "mnuFCapture",      "mnuFExternal",
+          "mnuFDos",     "mnuFExit",     "mnuDZap",         "mnuOComputer",     "mnuODelay",
+          "mnuORemote",  "mnuOCapsLock", "mnuOCBackground", "mnuOCText",        "mnuOFont",
+          "mnuWCascade", "mnuWTileH",    "mnuWTileV",       "mnuWArrangeIcons", "mnuMRomUpdates",
+          "mnuHAbout"}) {
+        QAction* a = Item(name);
+        if (a) EXPECT_TRUE(a->isEnabled()) << name;
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(Item(MainWindow::ArrayItemName("mnuOTimeoutArray", i))->isEnabled());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(Item(MainWindow::ArrayItemName("mnuOBaudArray", i))->isEnabled());
+}
+
 TEST_F(MenusTest, CheckMarksAtStartIgnoreTheSettings) {
     QTemporaryDir dir;
     HostEnvironment host{dir.path() + "/", dir.path() + "/program", dir.path() + "/KEL/", "ed"};

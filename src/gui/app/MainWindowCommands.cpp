@@ -6,6 +6,8 @@
 #include "core/editor/EditorOptions.h"
 #include "gui/app/MainWindow.h"
 #include "gui/editor/EditorFiles.h"
+#include "gui/editor/EditorOptionsCommands.h"
+#include "gui/editor/ExternalProgramsCommands.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/link/ConnectionDialogs.h"
@@ -26,6 +28,18 @@ void MainWindow::wireMainCommands() {
                         [this] { OpenCommand(EditorWorkspace::Of(*this)); });
     registerMainCommand(QStringLiteral("mnuFKill"),
                         [this] { KillCommand(EditorWorkspace::Of(*this)); });
+    registerMainCommand(QStringLiteral("mnuFExternal"), [this] {
+        ExternalProgramsCommands::OpenExternalEditor(EditorWorkspace::Of(*this));
+    });
+    registerMainCommand(QStringLiteral("mnuFDos"), [this] {
+        ExternalProgramsCommands::OpenCommandShell(EditorWorkspace::Of(*this));
+    });
+    registerMainCommand(QStringLiteral("mnuMRomUpdates"), [this] {
+        ExternalProgramsCommands::ShowRomUpdates(EditorWorkspace::Of(*this));
+    });
+    registerMainCommand(QStringLiteral("mnuOFont"), [this] {
+        EditorOptionsCommands::ChooseDisplayFont(EditorWorkspace::Of(*this), this);
+    });
     registerMainCommand(QStringLiteral("mnuWCascade"),
                         [this] { EditorWorkspace::Of(*this).CascadeSource(); });
     registerMainCommand(QStringLiteral("mnuWTileH"),
