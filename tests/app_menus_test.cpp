@@ -37,13 +37,14 @@ bool RunUntil(Condition condition, int limitMs = 5000) {
 class MenusTest : public ::testing::Test {
 protected:
     test::RecordingPrompter prompter;
+    QTemporaryDir home;  // settings of this test only
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override {
         window = std::make_unique<MainWindow>();
         Program& p = program();
         p.prompter = &prompter;
-        p.derived.WindowsFolder = test::TestHome();
+        p.derived.WindowsFolder = home.path() + "/";
         p.settings.Delay4810 = QStringLiteral("0");
         p.settings.Timeout = QStringLiteral("500");
         window->show();
@@ -173,7 +174,9 @@ TEST_F(MenusTest, ItemsOfBuiltFeaturesAreEnabled) {
           "mnuWCascade", "mnuWTileH",    "mnuWTileV",       "mnuWArrangeIcons", "mnuMRomUpdates",
           "mnuHAbout"}) {
         QAction* a = Item(name);
-        if (a) EXPECT_TRUE(a->isEnabled()) << name;
+        if (a) {
+            EXPECT_TRUE(a->isEnabled()) << name;
+        }
     }
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(Item(MainWindow::ArrayItemName("mnuOTimeoutArray", i))->isEnabled());

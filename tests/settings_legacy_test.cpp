@@ -19,7 +19,8 @@ QByteArray LegacyFile(const QMap<int, QByteArray>& lines, int count = 20) {
 
 class LegacyImport : public ::testing::Test {
 protected:
-    QString folder = test::TestHome() + "KEL/";
+    QTemporaryDir home;  // this test's own legacy folder
+    QString folder = home.path() + "/KEL/";
     Settings settings = DefaultSettings("/usr/bin/xdg-open");
 
     bool Import(const QByteArray& file, const QString& name = "KEL.CFG") {
