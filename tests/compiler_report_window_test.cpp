@@ -184,3 +184,15 @@ TEST(InputBox, OkEnterAndCloseAnswer) {
         EXPECT_EQ(seenInitial, QStringLiteral("initial"));
     }
 }
+
+TEST_F(ReportFixture, AClosedReportWindowComesBackWithTheNextReport) {
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    report.ResetReport();
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    report.AddReportLine("line");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->list()->count(), 1);
+}

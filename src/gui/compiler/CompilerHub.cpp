@@ -10,6 +10,7 @@
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
+#include "gui/editor/ExternalProgramsCommands.h"
 #include "gui/editor/PrintCommands.h"
 #include "gui/link/LinkHub.h"
 #include "gui/link/TerminalWindow.h"
@@ -85,6 +86,9 @@ ReportWindow* CompilerHub::EnsureReportWindow() {
         };
         window->SetCommand(QStringLiteral("mnuPPrint"), [this] {
             PrintCompilationReport(reportWindow_, main_.program(), report_.Lines());
+        });
+        window->SetCommand(QStringLiteral("mnuPShell"), [this] {
+            ExternalProgramsCommands::OpenCommandShell(EditorWorkspace::Of(main_));
         });
         window->SetCommand(QStringLiteral("mnuWCascade"),
                            [this] { EditorWorkspace::Of(main_).CascadeSource(); });

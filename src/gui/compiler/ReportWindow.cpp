@@ -126,6 +126,8 @@ ReportRect ReportWindow::CurrentRectTwips() const {
 }
 
 void ReportWindow::MoveToTwips(const ReportRect& rect) {
+    // A report window the user closed comes back with the next report.
+    if (!isVisible()) show();
     if (isMaximized() || isMinimized()) showNormal();
     setGeometry(qRound(TwipsToPixelsX(rect.left)), qRound(TwipsToPixelsY(rect.top)),
                 qRound(TwipsToPixelsX(rect.width)), qRound(TwipsToPixelsY(rect.height)));
