@@ -230,3 +230,19 @@ TEST(IniFile, OrderKeysMovesKnownKeysFirstAndKeepsTheRest) {
     ini.OrderKeys("s", {"A", "B", "missing", "C"});
     EXPECT_EQ(ini.Serialize(), QByteArray("[S]\r\na=1\r\nb=2\r\nc=3\r\n; note\r\n"));
 }
+
+TEST(IniFile, HostFileNamesSurviveAndWindowsFilesStillRead) {
+    // A folder name outside Latin-1 comes back as it was written.
+    const QString path = test::TestHome() + "names.ini";
+    IniFile ini;
+    ini.SetValue("Parameters", "Current .KEL file", QString::fromUtf8("/home/анна/prog.kel"));
+    ASSERT_TRUE(ini.Save(path));
+    IniFile back;
+    ASSERT_TRUE(back.Load(path));
+    EXPECT_EQ(back.Value("Parameters", "Current .KEL file"),
+              QString::fromUtf8("/home/анна/prog.kel"));
+    // A file written in Latin-1 reads its accented letters.
+    IniFile latin;
+    latin.Parse("[Parameters]\r\nCurrent .KEL file=C:\\CAF\xc9.KEL\r\n");
+    EXPECT_EQ(latin.Value("Parameters", "Current .KEL file"), QString::fromUtf8("C:\\CAFÉ.KEL"));
+}

@@ -2,10 +2,21 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace kel {
 
 namespace {
+// File names on this host are UTF-8, so the file is written in UTF-8 (plain
+// ASCII stays byte for byte the same). A file that is not valid UTF-8, one
+// written on Windows, is read as Latin-1.
+bool IsUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    (void)text;
+    return !decoder.hasError();
+}
+
 bool SameName(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
@@ -22,12 +33,13 @@ bool IniFile::Load(const QString& path) {
 void IniFile::Parse(const QByteArray& bytes) {
     sections_.clear();
     sections_.append(Section{});
+    const bool utf8 = IsUtf8(bytes);
     const QList<QByteArray> rawLines = bytes.split('\n');
     for (int i = 0; i < rawLines.size(); ++i) {
         QByteArray b = rawLines[i];
         if (b.endsWith('\r')) b.chop(1);
         if (i == rawLines.size() - 1 && b.isEmpty()) break;  // text after the last line end
-        const QString text = QString::fromLatin1(b);
+        const QString text = utf8 ? QString::fromUtf8(b) : QString::fromLatin1(b);
         const QString trimmed = text.trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
             sections_.append(Section{trimmed.mid(1, trimmed.size() - 2), {}});
@@ -47,12 +59,12 @@ void IniFile::Parse(const QByteArray& bytes) {
 QByteArray IniFile::Serialize() const {
     QByteArray out;
     for (const Section& s : sections_) {
-        if (!s.name.isEmpty()) out += '[' + s.name.toLatin1() + "]\r\n";
+        if (!s.name.isEmpty()) out += '[' + s.name.toUtf8() + "]\r\n";
         for (const Line& l : s.lines) {
             if (l.key.isEmpty())
-                out += l.raw.toLatin1();
+                out += l.raw.toUtf8();
             else
-                out += l.key.toLatin1() + '=' + l.value.toLatin1();
+                out += l.key.toUtf8() + '=' + l.value.toUtf8();
             out += "\r\n";
         }
     }

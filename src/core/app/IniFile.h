@@ -8,8 +8,9 @@ namespace kel {
 
 // A small INI reader and writer that keeps the file as it stands: section and
 // key order, keys padded with spaces, unknown sections and keys, comments.
-// Section and key names compare case-insensitively; the text is 8-bit
-// (Latin-1) with CR LF line ends when written.
+// Section and key names compare case-insensitively; the text is 8-bit with
+// CR LF line ends when written: UTF-8, as the host's file names are (a file
+// that is not valid UTF-8 is read as Latin-1).
 class IniFile {
 public:
     // Reads the file; a missing or unreadable file gives an empty document.
