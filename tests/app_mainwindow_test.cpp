@@ -3,6 +3,8 @@
 #include "gui/app/MainWindow.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
+#include "gui/link/ConnectionDialogs.h"
+#include "gui/link/LinkHub.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
@@ -118,6 +120,18 @@ TEST_F(MainWindowTest, StartSetsTheTitleAndTheLock) {
     EXPECT_EQ(w->windowTitle(), "KEL-PC for Windows - KEL4810 ANS Forth - COM1");
     EXPECT_TRUE(QFile::exists(LockPath()));
     EXPECT_TRUE(prompter.boxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, AFirstStartShowsTheComputerDialogAndAnEmptySourceWindow) {
+    QFile::remove(host.windowsFolder + "KEL-PC.INI");
+    auto w = Start();
+    EXPECT_NE(w->linkHub()->dialogs().computerDialog(), nullptr);
+    EXPECT_EQ(gui::EditorWorkspace::Of(*w).OpenEditors().size(), 1);
+    Settings s = DefaultSettings("unset");
+    ReadSettings(s, host.windowsFolder + "KEL-PC.INI");
+    EXPECT_EQ(s.ProgramVersion, "3.20");
+    EXPECT_NE(s.Delay4810, "-1");
+    EXPECT_NE(s.Delay7731, "-1");
 }
 
 TEST_F(MainWindowTest, RemoteTitleFollowsTheConnectionState) {
