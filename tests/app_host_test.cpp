@@ -137,6 +137,13 @@ TEST(HostFolders, WindowsFolderFollowsKelpcHomeAndEndsInASeparator) {
     }
 }
 
+TEST(HostFolders, RelativeFoldersAreTakenFromTheFolderCurrentAtStart) {
+    ScopedEnv home("KELPC_HOME", "demo");
+    ScopedEnv program("KELPC_PROGRAM_FOLDER", "data/");
+    EXPECT_EQ(WindowsFolder(), QDir::currentPath() + "/demo/");
+    EXPECT_EQ(ProgramFolder(), QDir::currentPath() + "/data");
+}
+
 TEST(HostFolders, ProgramFolderFollowsItsVariableWithoutTrailingSeparator) {
     {
         ScopedEnv env("KELPC_PROGRAM_FOLDER", "/opt/kel\\");

@@ -45,7 +45,8 @@ bool EnsureFolder(const QString& folder) {
 
 QString WindowsFolder() {
     const QString home = qEnvironmentVariable("KELPC_HOME");
-    if (!home.isEmpty()) return WithTrailingSeparator(ToHostSeparators(home));
+    // Made absolute: the start-up changes the current folder afterwards.
+    if (!home.isEmpty()) return WithTrailingSeparator(QDir(ToHostSeparators(home)).absolutePath());
     QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
     return JoinPath(config, QStringLiteral("KEL-PC/"));
@@ -53,7 +54,8 @@ QString WindowsFolder() {
 
 QString ProgramFolder() {
     const QString configured = qEnvironmentVariable("KELPC_PROGRAM_FOLDER");
-    if (!configured.isEmpty()) return WithoutTrailingSeparator(ToHostSeparators(configured));
+    if (!configured.isEmpty())
+        return WithoutTrailingSeparator(QDir(ToHostSeparators(configured)).absolutePath());
     if (QCoreApplication::instance()) {
         const QString besideProgram = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                                       QStringLiteral("/../share/kel-pc"));
