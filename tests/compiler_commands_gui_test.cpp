@@ -13,6 +13,7 @@
 #include "gui/compiler/ReportWindow.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/link/LinkHub.h"
+#include "gui/link/TerminalWindow.h"
 #include "sim/SimProcess.h"
 #include "support/EditorFixture.h"
 
@@ -240,4 +241,61 @@ TEST_F(CompileMenu, SourceFilePathsAddThroughTheInputBoxAndDisplay) {
     w->action("mnuOPDefault")->trigger();
     EXPECT_TRUE(program().settings.ExtraSearchPaths.isEmpty());
     EXPECT_FALSE(prompter.lastText().contains(dir.path() + "/lib/"));
+}
+
+TEST_F(CompileMenu, RecentFileItemCompilesThatFile) {
+    const QString other = Write("Other.kel", ": OTHER 42 ;\r\n");
+    EditorWindow* w = Open(Write("Here.kel", ": HERE-ONLY 1 ;\r\n"));
+    ASSERT_NE(w, nullptr);
+    gui::AddRecentFile(*workspace, other.toUpper());
+    QAction* item = w->action("mnuCRecentFile1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), other.toUpper());
+    item->trigger();
+    EXPECT_EQ(program().settings.CurrentFile, other.toUpper());
+    ASSERT_FALSE(Report().isEmpty());
+    EXPECT_TRUE(Report().last().startsWith(ShortenName(other.toUpper()) + " - FINISHED at "));
+    // The file is shown in an editor window of its own.
+    ASSERT_NE(workspace->CurrentEditorWindow(), nullptr);
+    EXPECT_EQ(workspace->CurrentEditorWindow()->caption(), other.toUpper());
+    EXPECT_EQ(BoardAnswer("OTHER ."), QStringLiteral("OTHER . 42  ok"));
+}
+
+TEST_F(CompileMenu, NoDisplayModeShowsCentredProgressMarksInTheTerminal) {
+    program().run.NoCompileDisplay = true;
+    EditorWindow* w = Open(Write("Quiet.kel", ": Q1 1 ;\r\n: Q2 2 ;\r\n: Q3 3 ;\r\n"));
+    ASSERT_NE(w, nullptr);
+    gui::TerminalWindow* terminal = main->linkHub()->EnsureTerminal();
+    ASSERT_NE(terminal, nullptr);
+    QLabel* marks = terminal->compilationLabel();
+    QLabel* caption = terminal->progressLabel();
+    bool shownWhileCompiling = false;
+    int longest = 0;
+    QPoint marksAt, captionAt;
+    QSize area, marksSize, captionSize;
+    program().yield = [&] {
+        QCoreApplication::processEvents();
+        if (program().run.BusyState != 1) return;
+        shownWhileCompiling = shownWhileCompiling || (marks->isVisible() && caption->isVisible());
+        longest = std::max(longest, static_cast<int>(marks->text().size()));
+        marksAt = marks->pos();
+        captionAt = caption->pos();
+        area = terminal->size();
+        marksSize = marks->size();
+        captionSize = caption->size();
+    };
+    w->action("mnuCThisWindow")->trigger();
+    EXPECT_TRUE(shownWhileCompiling);
+    EXPECT_GE(longest, 3);  // one mark per answer
+    EXPECT_TRUE(marks->text().count(QChar(127)) == marks->text().size());
+    // Centred in the terminal, the caption right above the marks.
+    EXPECT_EQ(marksAt.x(), (area.width() - marksSize.width()) / 2);
+    EXPECT_EQ(marksAt.y(), (area.height() - marksSize.height()) / 2);
+    EXPECT_EQ(captionAt.x(), (area.width() - captionSize.width()) / 2);
+    EXPECT_EQ(captionAt.y(), marksAt.y() - captionSize.height());
+    // Hidden again when the compilation is over.
+    EXPECT_FALSE(marks->isVisible());
+    EXPECT_FALSE(caption->isVisible());
+    EXPECT_TRUE(Report().last().contains(" - FINISHED at "));
 }

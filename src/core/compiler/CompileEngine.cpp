@@ -90,8 +90,8 @@ void CompileEngine::Report(const QString& text) {
 }
 
 void CompileEngine::ShowProgressLabels(bool shown) {
-    if (shown && hooks.progressWidth) ProgressWidth = hooks.progressWidth();
     if (hooks.showProgressLabels) hooks.showProgressLabels(shown);
+    if (shown && hooks.progressWidth) ProgressWidth = hooks.progressWidth();
 }
 
 bool CompileEngine::CompileFile(const QString& path) {

@@ -119,20 +119,26 @@ void CompilerHub::InstallEngineHooks() {
             window->list()->setFocus();
         }
     };
-    hooks.showProgressLabels = [link](bool shown) {
-        if (TerminalWindow* terminal = link->Terminal()) {
-            terminal->progressLabel()->setVisible(shown);
-            terminal->compilationLabel()->setVisible(shown);
-        }
-    };
-    hooks.centreProgressLabels = [link] {
+    // The marks label spans half the terminal, one text line high; both
+    // labels are centred in the terminal as it is when they are shown.
+    auto centre = [link] {
         TerminalWindow* terminal = link->Terminal();
         if (!terminal) return;
         QLabel* marks = terminal->compilationLabel();
         QLabel* caption = terminal->progressLabel();
+        marks->resize(std::max(1, terminal->width() / 2), marks->fontMetrics().height() + 4);
+        caption->adjustSize();
         marks->move((terminal->width() - marks->width()) / 2,
                     (terminal->height() - marks->height()) / 2);
         caption->move((terminal->width() - caption->width()) / 2, marks->y() - caption->height());
+    };
+    hooks.centreProgressLabels = centre;
+    hooks.showProgressLabels = [link, centre](bool shown) {
+        TerminalWindow* terminal = link->Terminal();
+        if (!terminal) return;
+        if (shown) centre();
+        terminal->progressLabel()->setVisible(shown);
+        terminal->compilationLabel()->setVisible(shown);
     };
     hooks.progressWidth = [link] {
         TerminalWindow* terminal = link->Terminal();
