@@ -11,7 +11,9 @@
 namespace kel::test {
 
 // The private settings folder of this test process (ends in a separator).
-inline QString TestHome() { return QString::fromLocal8Bit(qgetenv("KELPC_HOME")); }
+inline QString TestHome() {
+    return QString::fromLocal8Bit(qgetenv("KELPC_HOME"));
+}
 
 inline QString FixturePath(const QString& relative) {
     return QStringLiteral(KELPC_TEST_FIXTURES) + QLatin1Char('/') + relative;
@@ -31,4 +33,4 @@ inline QByteArray ReadFileBytes(const QString& path) {
     return f.readAll();
 }
 
-} // namespace kel::test
+}  // namespace kel::test

@@ -18,7 +18,7 @@ namespace kel::gui {
 
 namespace {
 
-struct ItemSpec {
+struct MenuItemDef {
     const char* name;
     const char* caption;
     const char* shortcut;  // null: none
@@ -38,7 +38,7 @@ QMenu* AddSubMenu(QMenu* parent, const char* name, const char* caption) {
     return m;
 }
 
-QAction* AddItem(QMenu* menu, const ItemSpec& item) {
+QAction* AddItem(QMenu* menu, const MenuItemDef& item) {
     QAction* a = menu->addAction(QString::fromLatin1(item.caption));
     a->setObjectName(QString::fromLatin1(item.name));
     if (item.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
@@ -46,8 +46,8 @@ QAction* AddItem(QMenu* menu, const ItemSpec& item) {
     return a;
 }
 
-void AddItems(QMenu* menu, std::initializer_list<ItemSpec> items) {
-    for (const ItemSpec& item : items) AddItem(menu, item);
+void AddItems(QMenu* menu, std::initializer_list<MenuItemDef> items) {
+    for (const MenuItemDef& item : items) AddItem(menu, item);
 }
 
 // A control array: items named name(0), name(1), ... with one check mark.
