@@ -12,20 +12,6 @@ void PrintError(const QString& text) {
     std::fflush(stderr);
 }
 
-PromptAnswer DefaultAnswer(PromptButtons buttons) {
-    switch (buttons) {
-        case PromptButtons::Ok:
-        case PromptButtons::OkCancel:
-            return PromptAnswer::Ok;
-        case PromptButtons::YesNo:
-        case PromptButtons::YesNoCancel:
-            return PromptAnswer::Yes;
-        case PromptButtons::RetryCancel:
-            return PromptAnswer::Retry;
-    }
-    return PromptAnswer::Ok;
-}
-
 PromptAnswer RefusingAnswer(PromptButtons buttons) {
     return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
 }

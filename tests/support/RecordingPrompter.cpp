@@ -11,17 +11,7 @@ PromptAnswer RecordingPrompter::ask(const QString& title, PromptIcon icon, Promp
         answers.pop_front();
         return a;
     }
-    switch (buttons) {
-        case PromptButtons::Ok:
-        case PromptButtons::OkCancel:
-            return PromptAnswer::Ok;
-        case PromptButtons::YesNo:
-        case PromptButtons::YesNoCancel:
-            return PromptAnswer::Yes;
-        case PromptButtons::RetryCancel:
-            return PromptAnswer::Retry;
-    }
-    return PromptAnswer::Ok;
+    return DefaultAnswer(buttons);
 }
 
 QString RecordingPrompter::chooseFile(const FileChoice& choice) {

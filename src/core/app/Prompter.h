@@ -51,6 +51,19 @@ public:
     }
 };
 
+// The answer of a box's first button: what a user who just presses Enter
+// gets, and what runs without a user take.
+inline PromptAnswer DefaultAnswer(PromptButtons buttons) {
+    switch (buttons) {
+    case PromptButtons::Ok:
+    case PromptButtons::OkCancel: return PromptAnswer::Ok;
+    case PromptButtons::YesNo:
+    case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+    case PromptButtons::RetryCancel: return PromptAnswer::Retry;
+    }
+    return PromptAnswer::Ok;
+}
+
 // For runs without a user (start-up checks in tools, background work): every
 // question gets its default answer and nothing is shown.
 class SilentPrompter : public Prompter {

@@ -1,4 +1,5 @@
 #include "gui/compiler/CompilerHub.h"
+#include "gui/app/BusyPointer.h"
 
 #include "core/app/FileResolver.h"
 #include "core/compiler/CompileCommands.h"
@@ -28,12 +29,6 @@ namespace kel::gui {
 namespace {
 
 const char* const kHubName = "compilerHub";
-
-// The hourglass while a selection is written and compiled.
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
 
 bool SameFile(const QString& caption, const QString& file) {
     if (caption == file) return true;

@@ -1,4 +1,5 @@
 #include "gui/editor/BackupRestore.h"
+#include "gui/app/BusyPointer.h"
 
 #include "core/app/Program.h"
 #include "core/editor/BackupCommands.h"
@@ -16,13 +17,6 @@
 namespace kel::gui {
 
 namespace {
-
-// The busy pointer for the life of a scope.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
 
 // The program's general input box; closing it answers with an empty text,
 // which stops the back-up as Cancel does.

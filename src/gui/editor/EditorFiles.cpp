@@ -1,4 +1,5 @@
 #include "gui/editor/EditorFiles.h"
+#include "gui/app/BusyPointer.h"
 
 #include "core/app/FileResolver.h"
 #include "core/compiler/SourceFile.h"
@@ -19,15 +20,6 @@
 namespace kel::gui {
 
 namespace {
-
-// The hourglass while a file is read or written.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 Program& ProgramOf(EditorWorkspace& workspace) {
     return workspace.program();

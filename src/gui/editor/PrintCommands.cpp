@@ -1,4 +1,5 @@
 #include "gui/editor/PrintCommands.h"
+#include "gui/app/BusyPointer.h"
 
 #include "core/app/Program.h"
 #include "core/compiler/SourceText.h"
@@ -15,17 +16,6 @@
 #include <QCursor>
 
 namespace kel::gui {
-
-namespace {
-
-// The hourglass pointer while a print job is built, restored on every path.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
-
-}  // namespace
 
 void PrintCompilationReport(QWidget* window, Program& program, const QStringList& reportLines,
                             const Clock& clock) {

@@ -1,4 +1,5 @@
 #include "gui/editor/UnravelMenu.h"
+#include "gui/app/BusyPointer.h"
 
 #include "core/editor/Unravel.h"
 #include "gui/editor/EditorWindow.h"
@@ -12,12 +13,7 @@ void InstallUnravelCommand(EditorWorkspace& workspace) {
     workspace.RegisterCommand(QStringLiteral("mnuFUnravel"), [](EditorWindow& window) {
         // The file unravelled is CurrentFile, read from disk: the window whose
         // menu was used matters only as the parent of the dialogs.
-        UnravelCommand(window.workspace().program(), [](bool busy) {
-            if (busy)
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-            else
-                QApplication::restoreOverrideCursor();
-        });
+        UnravelCommand(window.workspace().program(), SetBusyPointer);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "gui/link/LinkHub.h"
+#include "gui/app/BusyPointer.h"
 
 #include "core/link/SerialChannel.h"
 #include "gui/link/ConnectionDialogs.h"
@@ -16,12 +17,7 @@ LinkHub::LinkHub(Program& program, QMdiArea* mdiArea, QObject* parent)
       connection_(program),
       link_(program, &connection_, &screen_) {
     link_.beep = [] { QApplication::beep(); };
-    link_.busyPointer = [](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
+    link_.busyPointer = SetBusyPointer;
     link_.ensureConnection = [this] { EnsureTerminal(); };
 
     screen_.yield = [this] { program_.Yield(); };
