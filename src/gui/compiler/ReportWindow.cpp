@@ -1,4 +1,5 @@
 #include "gui/compiler/ReportWindow.h"
+#include "gui/app/SettingsColour.h"
 
 #include "core/app/Program.h"
 #include "core/compiler/CompileReport.h"
@@ -15,11 +16,6 @@
 namespace kel::gui {
 
 namespace {
-
-QColor ColourOf(const ColourTriple& triple) {
-    return QColor(IntegerValue(triple.red) & 0xff, IntegerValue(triple.green) & 0xff,
-                  IntegerValue(triple.blue) & 0xff);
-}
 
 ColourTriple TripleOf(const QColor& colour) {
     return {QString::number(colour.red()), QString::number(colour.green()),

@@ -1,4 +1,5 @@
 #include "gui/editor/EditorWindow.h"
+#include "gui/app/SettingsColour.h"
 
 #include "core/editor/EditorOptions.h"
 #include "core/editor/TextRules.h"
@@ -141,12 +142,9 @@ void EditorWindow::ReplaceSelection(const QString& crlfText) {
 
 void EditorWindow::ApplyColours() {
     const Settings& s = workspace_.program().settings;
-    auto colour = [](const ColourTriple& t) {
-        return QColor(IntegerValue(t.red), IntegerValue(t.green), IntegerValue(t.blue));
-    };
     QPalette palette = text_->palette();
-    palette.setColor(QPalette::Base, colour(s.EditorBackground));
-    palette.setColor(QPalette::Text, colour(s.EditorForeground));
+    palette.setColor(QPalette::Base, ColourOf(s.EditorBackground));
+    palette.setColor(QPalette::Text, ColourOf(s.EditorForeground));
     text_->setPalette(palette);
 }
 

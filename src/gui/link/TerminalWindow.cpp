@@ -1,4 +1,5 @@
 #include "gui/link/TerminalWindow.h"
+#include "gui/app/SettingsColour.h"
 
 #include "gui/app/DisplayFont.h"
 
@@ -15,14 +16,6 @@
 #include <QTimer>
 
 namespace kel::gui {
-
-namespace {
-QColor ColourOf(const ColourTriple& c) {
-    const quint32 v = ColourValue(c);  // 0x00BBGGRR
-    return QColor(int(v & 255), int((v >> 8) & 255), int((v >> 16) & 255));
-}
-
-}  // namespace
 
 TerminalWindow::TerminalWindow(Program& program, Link& link, Channel& channel,
                                TerminalScreen& screen, const TerminalKeyHooks* hooks,
