@@ -38,6 +38,8 @@ TEST(EditorColours, StoredAsRedGreenBlueComponents) {
     EXPECT_EQ(c.blue, "48");
     EXPECT_EQ(ColourValue(c), 0x00302010u);
     EXPECT_EQ(ColourValue(ColourTriple{"255", "255", "0"}), 0x0000FFFFu);  // yellow
+    // Hand-edited values out of range take the nearest limit; text reads as 0.
+    EXPECT_EQ(ColourValue(ColourTriple{"300", "-5", "abc"}), 0x000000FFu);
 }
 
 TEST(Quiet, ToggleFollowsTheCheckMarkAndIsSaved) {
