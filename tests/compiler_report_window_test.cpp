@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -58,6 +60,40 @@ TEST_F(ReportFixture, NamesCaptionAndFixedPitchList) {
     EXPECT_TRUE(window->action("mnuPPrint")->isEnabled());
     window->action("mnuPPrint")->trigger();
     EXPECT_TRUE(printed);
+}
+
+// The report window's menus in the order shown: objectName, caption and
+// shortcut of every item; a sub-menu's items follow indented by two blanks.
+TEST_F(ReportFixture, MenusListTheirItemsInOrder) {
+    QStringList rows;
+    for (QAction* top : window->menuBar()->actions()) {
+        ASSERT_NE(top->menu(), nullptr);
+        rows << top->text();
+        for (QAction* a : top->menu()->actions()) {
+            if (a->menu()) {
+                // The sub-menu has no name of its own worth checking.
+                rows << QStringLiteral("  ") + a->text() + QStringLiteral(" >");
+                for (QAction* b : a->menu()->actions())
+                    rows << QStringLiteral("    ") + b->objectName() + QLatin1Char('|') +
+                                b->text() + QLatin1Char('|') + b->shortcut().toString();
+                continue;
+            }
+            rows << QStringLiteral("  ") + a->objectName() + QLatin1Char('|') + a->text() +
+                        QLatin1Char('|') + a->shortcut().toString();
+        }
+    }
+    const QStringList expected{"&Print",
+                               "  mnuPPrint|&Print compilation report|Ctrl+P",
+                               "  mnuPShell|&DOS window|Ctrl+D",
+                               "  mnuPExit|E&xit|Ctrl+X",
+                               "&Options",
+                               "  Report &Colors >",
+                               "    staOCBackground|&Background|",
+                               "    staOCText|&Text|",
+                               "&Window",
+                               "  mnuWCascade|&Cascade source|Ctrl+Y",
+                               "  mnuWArrangeIcons|&Arrange icons|"};
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(ReportFixture, ResetPlacesAndEmptiesAddGrowsAndSelects) {

@@ -3,6 +3,8 @@
 // question, the menu bar and its command registry.
 #include "support/EditorFixture.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
@@ -281,6 +283,98 @@ TEST_F(EditorWindowTest, MenuBarHasEveryItemWithItsCaptionShortcutAndState) {
     for (int i = 0; i <= 8; ++i) {
         EXPECT_FALSE(w->action(QStringLiteral("mnuRecentFile%1").arg(i))->isVisible());
         EXPECT_FALSE(w->action(QStringLiteral("mnuCRecentFile%1").arg(i))->isVisible());
+    }
+}
+
+// Every menu of the editor window, item by item in the order shown: objectName,
+// caption and shortcut; "-" is a separator, a trailing ">" opens a sub-menu
+// whose items follow indented by two blanks; "*" marks a checkable item.
+TEST_F(EditorWindowTest, EveryMenuListsItsItemsInOrderWithTheirNestingAndCheckMarks) {
+    EditorWindow* w = NewWindow();
+    std::function<void(QMenu*, const QString&, QStringList&)> walk =
+        [&walk](QMenu* menu, const QString& indent, QStringList& out) {
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator()) {
+                    out << indent + QStringLiteral("- ") + a->objectName();
+                    continue;
+                }
+                QString row = indent + a->objectName() + QLatin1Char('|') + a->text() +
+                              QLatin1Char('|') + a->shortcut().toString();
+                if (a->isCheckable()) row += QStringLiteral("|*");
+                if (a->menu()) {
+                    out << row + QStringLiteral(">");
+                    walk(a->menu(), indent + QStringLiteral("  "), out);
+                } else {
+                    out << row;
+                }
+            }
+        };
+    auto recent = [](const QString& name) {
+        QStringList rows{QStringLiteral("- ") + name + QLatin1Char('0')};
+        for (int i = 1; i <= 8; ++i) rows << name + QString::number(i) + QStringLiteral("||");
+        return rows;
+    };
+    const QList<QPair<QString, QStringList>> expected = {
+        {"mnuFile|&File",
+         QStringList{"mnuFNew|&New|Ctrl+N",
+                     "mnuFOpen|&Open...|F9",
+                     "mnuFClose|&Close|Ctrl+Q",
+                     "mnuFSave|&Save|Ctrl+S",
+                     "mnuFSaveAs|Save &As...|",
+                     "mnuFUnravel|&Unravel INCLUDEs|Ctrl+U",
+                     "mnuFBackup|&Back-up|Ctrl+B",
+                     "mnuFRestore|&Restore|Ctrl+R",
+                     "mnuFKill|&Kill|Ctrl+K",
+                     "mnuFInsert|&Insert Text|Ctrl+I",
+                     "mnuFSaveSelected|Save selected &Text|Ctrl+T",
+                     "mnuFwizard|&Harvest wizard|Ctrl+L",
+                     "mnuFPrint|&Print|Ctrl+P",
+                     "mnuFPrintSetup|Print setup|",
+                     "mnuFExternal|&External editor|Ctrl+E",
+                     "mnuFDos|&Dos window|Ctrl+D",
+                     "mnuFExit|E&xit|"} +
+             recent(QStringLiteral("mnuRecentFile"))},
+        {"mnuEdit|&Edit     ",
+         {"mnuECut|Cu&t|Ctrl+X", "mnuECopy|&Copy|Ctrl+C", "mnuEPaste|&Paste|Ctrl+V",
+          "mnuEDelete|De&lete|Del", "mnuESelectAll|Select &All|",
+          "mnuEInvert|&Invert case|Ctrl+W", "mnuEFind|&Find|Ctrl+F",
+          "mnuEFindNext|Find &next|F3", "mnuEDateTime|&Date and time |"}},
+        {"mnuCompile|&Compile      ",
+         QStringList{"mnuCThisWindow|&This window|F8", "mnuCSelected|&Selected Text|Ctrl+F8",
+                     "mnuCLast|From &Last definition|Shift+F8", "- ",
+                     "mnuCQuick|&Quick compile||*", "mnuCNoDisplay|&No compile display||*"} +
+             recent(QStringLiteral("mnuCRecentFile"))},
+        {"mnuOptions|&Options",
+         {"mnuOQuiet|&Quiet||*", "mnuOColors|Source code &Colors|>",
+          "  mnuOCBackground|&Background|", "  mnuOCText|&Text|", "mnuOFont|&Font|",
+          "mnuOExternal|&External Editor|", "mnuOTab|&Use of TAB|>",
+          "  mnuOTab0|&Tab to Interactive||*", "  mnuOTab2|&2 spaces||*",
+          "  mnuOTab3|&3 spaces||*", "  mnuOTab4|&4 spaces||*",
+          "mnuOPath|Source file &Paths|>", "  mnuOPAdd|&Add or display paths|",
+          "  mnuOPDefault|Set &Default paths|"}},
+        {"mnuWindow|&Window",
+         {"mnuWCascade|&Cascade source|Ctrl+Y", "mnuWTileH|Tile &Horizontal|",
+          "mnuWTileV|Tile &Vertical|", "mnuWArrangeIcons|&Arrange icons|"}},
+        {"mnuDefinitions|&Definitions",
+         {"mnuDView|&View database|Ctrl+F1", "mnuDMake|&Make database|",
+          "mnuDFexplore|&Forth Explorer|"}},
+        {"mnuManual|&Manual",
+         {"mnuM4810|KEL&4810F Manual|Ctrl+F4", "mnuM7731|KEL&7731 Manual|Ctrl+F5",
+          "mnuMReadme|&Latest information|", "mnuMRomUpdates|ROM &Updates|",
+          "mnuMForthWords|&Forth words|Ctrl+F3"}},
+        {"mnuHelp|&Help",
+         {"mnuOnScreen|Development system &Help|", "mnuWebsiteL|KEL &Website on disk|",
+          "mnuWebsiteR|KEL &Live website|", "mnuPrices|Live &prices && ordering|",
+          "mnuHAbout|&About|"}},
+    };
+    const QList<QAction*> bar = w->menuBar()->actions();
+    ASSERT_EQ(bar.size(), expected.size());
+    for (int i = 0; i < bar.size(); ++i) {
+        ASSERT_NE(bar[i]->menu(), nullptr) << i;
+        EXPECT_EQ(bar[i]->objectName() + QLatin1Char('|') + bar[i]->text(), expected[i].first);
+        QStringList rows;
+        walk(bar[i]->menu(), QString(), rows);
+        EXPECT_EQ(rows, expected[i].second) << expected[i].first.toStdString();
     }
 }
 
