@@ -146,6 +146,66 @@ TEST_F(MenusTest, MenuBarHasEveryMenuAndItemWithCaptionAndShortcut) {
     EXPECT_EQ(ports->actions().size(), 21);
 }
 
+// Order and nesting as the user walks the menus: each menu's captions from
+// top to bottom, a submenu's own captions after it, "-" for a separator.
+QStringList MenuTree(QMenu* menu, const QString& indent = QString()) {
+    QStringList out;
+    for (QAction* a : menu->actions()) {
+        // The recent-file group is filled and shown by the editors.
+        if (a->objectName().startsWith(QLatin1String("mnuRecentFile"))) continue;
+        out << indent + (a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (a->menu()) out << MenuTree(a->menu(), indent + QStringLiteral("  "));
+    }
+    return out;
+}
+
+TEST_F(MenusTest, MenusHoldTheirItemsInOrderAndSubmenusWhereTheyBelong) {
+    QStringList portItems{"  Remote"};
+    for (int n = 1; n <= 20; ++n)
+        portItems << (n <= 9 ? QStringLiteral("  COM&%1") : QStringLiteral("  COM%1")).arg(n);
+    const struct {
+        const char* menu;
+        QStringList items;
+    } cases[] = {
+        {"mnuFile",
+         {"&New", "&Open", "&Kill", "&Capture to file", "&External editor", "&DOS window",
+          "E&xit"}},
+        {"mnuPROMs", {"&Upload from KEL", "&Download to programmer", "&Re-Flash KEL4810F"}},
+        {"mnuDictionary", {"&Zap dictionary"}},
+        {"mnuOptions", QStringList{"&KEL computer", "&Intercharacter delay", "&Timeout",
+                                   "  20 secs.", "  10 secs.", "  5 secs.", "  2 secs.", "  1 sec.",
+                                   "Baud &Rate", "  3840&0", "  &19200", "  &9600", "  4&800",
+                                   "  2&400", "  1&200", "  &600", "  &300", "Com &Port"} +
+                           portItems +
+                           QStringList{"&Remote KEL computer", "Caps &Lock", "Interactive &Colors",
+                                       "  &Background", "  &Text", "&Font"}},
+        {"mnuWindow", {"&Cascade source", "Tile &Horizontal", "Tile &Vertical", "&Arrange icons"}},
+        {"mnuDefinitions", {"&View database"}},
+        {"mnuManual",
+         {"KEL&4810F Manual", "KEL&7731 Manual", "&Latest information", "ROM &Updates",
+          "&Forth words"}},
+        {"mnuHelp",
+         {"Development system &Help", "KEL &Website on disk", "KEL &Live website",
+          "Live &prices && ordering", "&About"}},
+    };
+    QStringList barMenus;
+    for (QAction* a : window->menuBar()->actions())
+        if (a->menu()) barMenus << a->menu()->objectName();
+    QStringList expectedMenus;
+    for (const auto& c : cases) expectedMenus << QString::fromLatin1(c.menu);
+    EXPECT_EQ(barMenus, expectedMenus);
+    for (const auto& c : cases) {
+        QMenu* m = window->menu(QString::fromLatin1(c.menu));
+        ASSERT_NE(m, nullptr) << c.menu;
+        EXPECT_EQ(MenuTree(m), c.items) << c.menu;
+    }
+    // The port menu is a control array indexed by port number, 0 the remote.
+    QMenu* ports = window->menu("mnuOP");
+    ASSERT_NE(ports, nullptr);
+    EXPECT_EQ(ports->parent(), window->menu("mnuOptions"));
+    for (QAction* a : ports->actions()) EXPECT_TRUE(a->isCheckable()) << a->text().toStdString();
+}
+
 TEST_F(MenusTest, AnItemWithoutACommandIsDisabledUntilOneIsRegistered) {
     QAction* upload = Item("mnuPUpload");
     ASSERT_NE(upload, nullptr);

@@ -120,6 +120,99 @@ TEST_F(DialogFixture, UnknownBoardCodeShowsTheFirstOptionAndStaysUntilClicked) {
         << window->windowTitle().toStdString();
 }
 
+// What each dialog shows: its caption, and for each named control its text
+// and tooltip; unnamed labels are found by their text.
+TEST_F(DialogFixture, EveryDialogShowsItsCaptionsTextsAndTooltips) {
+    program().settings.ComputerType = QStringLiteral("4810ANS");
+    const struct {
+        QWidget* dialog;
+        const char* name;
+        const char* caption;
+    } dialogsShown[] = {
+        {dialogs().ShowComputerDialog(), "frmComputer", "Computer board"},
+        {dialogs().ShowRemoteDialog(), "frmRemote", "Remote KEL computer"},
+        {dialogs().ShowDelayDialog(), "frmDelay", "Intercharacter delay"},
+        {dialogs().ShowWizardRequest(), "frmWizardRequest", "Wizard request"},
+    };
+    for (const auto& d : dialogsShown) {
+        EXPECT_EQ(d.dialog->objectName(), QString::fromLatin1(d.name));
+        EXPECT_EQ(d.dialog->windowTitle(), QString::fromLatin1(d.caption)) << d.name;
+        EXPECT_FALSE(static_cast<QDialog*>(d.dialog)->isModal()) << d.name;
+    }
+    const auto textOf = [](QWidget* w) {
+        if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+        return QString();
+    };
+    const struct {
+        int dialog;        // index into dialogsShown
+        const char* name;  // objectName; empty: a label found by its text
+        const char* text;  // nullptr: not checked
+        const char* tip;   // nullptr: not checked
+    } controls[] = {
+        {0, "optComputer_0", "KEL4810 ANS Forth", "Select the KEL computer you will be using"},
+        {0, "optComputer_1", "KEL4810 Fig-Forth (obs.)",
+         "Select the KEL computer you will be using"},
+        {0, "optComputer_2", "KEL7731 Fig-Forth", "Select the KEL computer you will be using"},
+        {0, "optComputer_3", "Terminal emulator",
+         "Select if you are not connecting to a KEL computer"},
+        {0, "lblNextTime", "Keep this opening dialogue?", nullptr},
+        {0, "cmdOK", "OK", "Makes connection and sends initialisation string"},
+        {0, "cmdCancel", "No reset", "Connects but does not send initialisation string"},
+        {0, "lblInstructions", "Select KEL computer type", nullptr},
+        {0, "lblPleaseWait", "Please wait ...", nullptr},
+        {0, "", "Computer type", nullptr},
+        {1, "txtIP_0", nullptr,
+         "Internet Protocol address of a KEL4810F somewhere on the Internet"},
+        {1, "txtIP_3", nullptr,
+         "Internet Protocol address of a KEL4810F somewhere on the Internet"},
+        {1, "txtPort", nullptr,
+         "Internet Protocol port number of a KEL4810F somewhere on the Internet"},
+        {1, "cmdConnect", "Connect", "Open a TCP connection to the KEL4810F"},
+        {1, "cmdDisconnect", "Disconnect", "Close the TCP connection to the KEL4810F"},
+        {1, "cmdDefault", nullptr, "Connect to a KEL4810F in KEL's development centre"},
+        {1, "cmdCancel", "Cancel", "Ignore these settings"},
+        {1, "", "Remote IP address", nullptr},
+        {1, "", "Remote port number", nullptr},
+        {1, "", "Remote connection details", nullptr},
+        {1, "", ".", nullptr},
+        {2, "LblComputer", "KEL4810", nullptr},
+        {2, "", "Intercharacter delay", nullptr},
+        {2, "cmdOK", "OK", nullptr},
+        {2, "cmdCancel", "Cancel", nullptr},
+        {3, "", "Do you want to start with the Harvest Wizard?", nullptr},
+        {3, "", "(It is also available from the editor's File menu)", nullptr},
+        {3, "cmdYes", "Yes", "Run a Wizard that will write a datalogger program"},
+        {3, "cmdNo", "No", "Ignore the Harvest Wizard"},
+        {3, "chkNextTime", "Keep this question?", "Uncheck to avoid this screen in future"},
+    };
+    for (const auto& c : controls) {
+        QWidget* dialog = dialogsShown[c.dialog].dialog;
+        const std::string where =
+            std::string(dialogsShown[c.dialog].name) + " " + (*c.name ? c.name : c.text);
+        QWidget* w = nullptr;
+        if (*c.name) {
+            w = dialog->findChild<QWidget*>(QString::fromLatin1(c.name));
+        } else {
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                if (label->text() == QString::fromLatin1(c.text)) w = label;
+        }
+        ASSERT_NE(w, nullptr) << where;
+        if (c.text) EXPECT_EQ(textOf(w), QString::fromLatin1(c.text)) << where;
+        if (c.tip) EXPECT_EQ(w->toolTip(), QString::fromLatin1(c.tip)) << where;
+    }
+    // The connection list: the remote first, then the twenty ports.
+    QListWidget* list = dialogsShown[0].dialog->findChild<QListWidget*>("lstConnection");
+    ASSERT_NE(list, nullptr);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    QStringList expected{"Remote IP"};
+    for (int n = 1; n <= 20; ++n) expected << QStringLiteral("COM%1").arg(n);
+    EXPECT_EQ(items, expected);
+    EXPECT_NE(dialogsShown[0].dialog->findChild<QCheckBox*>("chkNextTime"), nullptr);
+    EXPECT_NE(dialogsShown[2].dialog->findChild<QComboBox*>("CmbDelay"), nullptr);
+}
+
 TEST_F(DialogFixture, EveryDialogIsCentredOverTheMainWindow) {
     window->setGeometry(100, 80, 900, 600);
     const QPoint centre = window->frameGeometry().center();
