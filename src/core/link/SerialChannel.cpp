@@ -24,6 +24,7 @@ bool ShowsSerialError(int lineEvent) {
 }
 
 SerialChannel::SerialChannel(QObject* parent) : QObject(parent) {
+    port_.setObjectName(QStringLiteral("MSComm1"));
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialChannel::OnError);
 }
 
