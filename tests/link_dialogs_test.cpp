@@ -198,8 +198,12 @@ TEST_F(DialogFixture, EveryDialogShowsItsCaptionsTextsAndTooltips) {
                 if (label->text() == QString::fromLatin1(c.text)) w = label;
         }
         ASSERT_NE(w, nullptr) << where;
-        if (c.text) EXPECT_EQ(textOf(w), QString::fromLatin1(c.text)) << where;
-        if (c.tip) EXPECT_EQ(w->toolTip(), QString::fromLatin1(c.tip)) << where;
+        if (c.text) {
+            EXPECT_EQ(textOf(w), QString::fromLatin1(c.text)) << where;
+        }
+        if (c.tip) {
+            EXPECT_EQ(w->toolTip(), QString::fromLatin1(c.tip)) << where;
+        }
     }
     // The connection list: the remote first, then the twenty ports.
     QListWidget* list = dialogsShown[0].dialog->findChild<QListWidget*>("lstConnection");

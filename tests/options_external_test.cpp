@@ -5,11 +5,14 @@
 #include "core/editor/ExternalPrograms.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/ExternalProgramsCommands.h"
+#include "support/ScopedEnv.h"
 #include "support/EditorFixture.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -54,6 +57,7 @@ protected:
     test::RecordingPrompter prompter;
     Program program;
     QString editor;
+    std::unique_ptr<test::ScopedCurrentFolder> folder;
 
     void SetUp() override {
         program.derived.WindowsFolder = test::TestHome();
@@ -61,7 +65,7 @@ protected:
         program.prompter = &prompter;
         editor = WriteStandIn(dir.path() + "/bin/editor");
         program.settings.ExternalEditor = editor;
-        QDir::setCurrent(dir.path());
+        folder = std::make_unique<test::ScopedCurrentFolder>(dir.path());
     }
 };
 
@@ -151,8 +155,8 @@ TEST_F(ExternalTest, CommandShellStartsTheDesktopTerminal) {
     const QString bin = dir.path() + "/terminals";
     const QString terminal = WriteStandIn(bin + "/x-terminal-emulator");
     // Our folder first; the system's after it, for the tools the stand-in uses.
-    qputenv("PATH", bin.toLocal8Bit() + ":/usr/bin:/bin");
-    qunsetenv("TERMINAL");
+    test::ScopedEnv path("PATH", bin.toLocal8Bit() + ":/usr/bin:/bin");
+    test::ScopedEnv terminalVariable("TERMINAL", "");
     EXPECT_EQ(FindTerminalEmulator(), terminal);
     ASSERT_TRUE(StartCommandShell(program));
     const auto args = RecordedArguments(terminal);
@@ -164,10 +168,10 @@ TEST_F(ExternalTest, TerminalVariableIsPreferredAndNoTerminalIsReported) {
     const QString bin = dir.path() + "/terminals";
     WriteStandIn(bin + "/xterm");
     const QString mine = WriteStandIn(bin + "/my-term");
-    qputenv("PATH", bin.toLocal8Bit());
-    qputenv("TERMINAL", "my-term");
+    test::ScopedEnv path("PATH", bin.toLocal8Bit());
+    test::ScopedEnv terminal("TERMINAL", "my-term");
     EXPECT_EQ(FindTerminalEmulator(), mine);
-    qputenv("PATH", (dir.path() + "/empty").toLocal8Bit());
+    test::ScopedEnv noPrograms("PATH", (dir.path() + "/empty").toLocal8Bit());
     EXPECT_FALSE(StartCommandShell(program));
     EXPECT_EQ(prompter.boxes.size(), 1);
 }
