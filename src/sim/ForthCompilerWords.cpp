@@ -111,45 +111,31 @@ void Forth::installControlWords() {
         f.createHeader(name, f.tokenOf("(DOVALUE)"));
         f.comma(v);
     });
+    // TO and IS: store into the cell after the code field of the next word,
+    // which must be of the given kind; compiled, the store happens at run time.
+    static const auto storeIntoNamed = [](Forth& f, const char* runtime, const char* notKind) {
+        const std::string name(f.parseNameOrFail());
+        const auto xt = f.findName(name, nullptr);
+        if (!xt || f.cell(*xt) != f.tokenOf(runtime)) {
+            f.currentWord_ = name;
+            throw ForthError{xt ? notKind : "not found"};
+        }
+        if (f.Compiling()) {
+            f.compileNamed("(TO)");
+            f.comma(*xt);
+        } else {
+            f.setCell(static_cast<std::uint16_t>(*xt + 2), f.pop());
+        }
+    };
     add(
-        "TO",
-        [](Forth& f) {
-            const std::string name(f.parseNameOrFail());
-            const auto xt = f.findName(name, nullptr);
-            if (!xt || f.cell(*xt) != f.tokenOf("(DOVALUE)")) {
-                f.currentWord_ = name;
-                throw ForthError{xt ? "not a value" : "not found"};
-            }
-            if (f.Compiling()) {
-                f.compileNamed("(TO)");
-                f.comma(*xt);
-            } else {
-                f.setCell(static_cast<std::uint16_t>(*xt + 2), f.pop());
-            }
-        },
-        kImmediate);
+        "TO", [](Forth& f) { storeIntoNamed(f, "(DOVALUE)", "not a value"); }, kImmediate);
     add("DEFER", [](Forth& f) {
         const std::string name(f.parseNameOrFail());
         f.createHeader(name, f.tokenOf("(DODEFER)"));
         f.comma(f.xtOf("(UNSET)"));
     });
     add(
-        "IS",
-        [](Forth& f) {
-            const std::string name(f.parseNameOrFail());
-            const auto xt = f.findName(name, nullptr);
-            if (!xt || f.cell(*xt) != f.tokenOf("(DODEFER)")) {
-                f.currentWord_ = name;
-                throw ForthError{xt ? "not deferred" : "not found"};
-            }
-            if (f.Compiling()) {
-                f.compileNamed("(TO)");
-                f.comma(*xt);
-            } else {
-                f.setCell(static_cast<std::uint16_t>(*xt + 2), f.pop());
-            }
-        },
-        kImmediate);
+        "IS", [](Forth& f) { storeIntoNamed(f, "(DODEFER)", "not deferred"); }, kImmediate);
     add("UNUSED", [](Forth& f) {
         const std::uint16_t end = f.type_ == BoardType::Kel7731Fig ? 0xA000 : 0xFB80;
         f.push(f.here() < end ? static_cast<std::uint16_t>(end - f.here()) : 0);
