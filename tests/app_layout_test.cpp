@@ -2,6 +2,7 @@
 // the main window is first shown, when its MDI area has no size of its own yet.
 #include "core/app/Startup.h"
 #include "gui/app/MainWindow.h"
+#include "support/TestHost.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
@@ -14,12 +15,7 @@ using namespace kel;
 
 TEST(StartupLayout, FirstEditorWindowGetsHalfTheAreaBeforeTheWindowIsShown) {
     QTemporaryDir dir;
-    HostEnvironment host;
-    host.windowsFolder = dir.path() + "/home/";
-    host.programFolder = dir.path() + "/program";
-    host.legacyFolder = dir.path() + "/KEL/";
-    host.defaultExternalEditor = "/usr/bin/xdg-open";
-    QDir().mkpath(host.programFolder);
+    HostEnvironment host = test::TestHost(dir.path());
     ASSERT_TRUE(test::WriteFileBytes(host.windowsFolder + "KEL-PC.INI",
                                      "[Parameters]\r\nKEL-PC version=3.20\r\n"
                                      "Intercharacter delay - KEL4810=5\r\n"

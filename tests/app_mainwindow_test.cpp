@@ -5,6 +5,7 @@
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
+#include "support/TestHost.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
@@ -32,11 +33,7 @@ protected:
     test::RecordingPrompter prompter;
 
     void SetUp() override {
-        host.windowsFolder = dir.path() + "/home/";
-        host.programFolder = dir.path() + "/program";
-        host.legacyFolder = dir.path() + "/KEL/";
-        host.defaultExternalEditor = "/usr/bin/xdg-open";
-        QDir().mkpath(host.programFolder);
+        host = test::TestHost(dir.path());
         // Calibrated delays keep the start quick.
         WriteParameters(
             "Intercharacter delay - KEL4810=5\r\nIntercharacter delay - KEL7731=50\r\n");

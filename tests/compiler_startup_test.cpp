@@ -12,6 +12,7 @@
 #include "gui/editor/SourceTextEdit.h"
 #include "gui/link/LinkHub.h"
 #include "sim/SimProcess.h"
+#include "support/TestHost.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
@@ -30,12 +31,7 @@ TEST(CompileFromStartup, TypedProgramCompilesWithF8AndRuns) {
     sim::SimProcess sim;
     ASSERT_TRUE(sim.Start(QStringLiteral(KELSIM_EXE), {QStringLiteral("--pty")}))
         << sim.Problem().toStdString();
-    HostEnvironment host;
-    host.windowsFolder = dir.path() + "/home/";
-    host.programFolder = dir.path() + "/program";
-    host.legacyFolder = dir.path() + "/KEL/";
-    host.defaultExternalEditor = "/usr/bin/xdg-open";
-    QDir().mkpath(host.programFolder);
+    HostEnvironment host = test::TestHost(dir.path());
     QDir().mkpath(dir.path() + "/work");
     ASSERT_TRUE(test::WriteFileBytes(
         host.windowsFolder + "KEL-PC.INI",

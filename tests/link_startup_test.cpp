@@ -4,6 +4,7 @@
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 #include "sim/SimProcess.h"
+#include "support/TestHost.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
@@ -23,11 +24,7 @@ struct StartupFixture : ::testing::Test {
     test::RecordingPrompter prompter;
 
     void SetUp() override {
-        host.windowsFolder = dir.path() + "/home/";
-        host.programFolder = dir.path() + "/program";
-        host.legacyFolder = dir.path() + "/KEL/";
-        host.defaultExternalEditor = "/usr/bin/xdg-open";
-        QDir().mkpath(host.programFolder);
+        host = test::TestHost(dir.path());
     }
     void WriteSettingsFile(const QByteArray& parameters, const QByteArray& ports = {}) {
         QByteArray ini =

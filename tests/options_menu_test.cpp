@@ -4,6 +4,7 @@
 #include "core/app/Startup.h"
 #include "gui/editor/EditorOptionsCommands.h"
 #include "gui/editor/EditorOptionsFontDialog.h"
+#include "support/TestHost.h"
 #include "support/EditorFixture.h"
 
 #include <QAction>
@@ -177,12 +178,7 @@ TEST_F(OptionsMenuTest, ChoosingTheExternalEditorIsSavedCancelKeepsIt) {
 
 TEST(OptionsStartup, TheProgramsStartUpWiresEveryItemOfTheseCommands) {
     QTemporaryDir dir;
-    HostEnvironment host;
-    host.windowsFolder = dir.path() + "/home/";
-    host.programFolder = dir.path() + "/program";
-    host.legacyFolder = dir.path() + "/KEL/";
-    host.defaultExternalEditor = "/usr/bin/xdg-open";
-    QDir().mkpath(host.programFolder);
+    HostEnvironment host = test::TestHost(dir.path());
     ASSERT_TRUE(test::WriteFileBytes(host.windowsFolder + "KEL-PC.INI",
                                      "[Parameters]\r\nKEL-PC version=3.20\r\n"
                                      "Intercharacter delay - KEL4810=5\r\n"
