@@ -16,10 +16,7 @@ using namespace kel;
 TEST(StartupLayout, FirstEditorWindowGetsHalfTheAreaBeforeTheWindowIsShown) {
     QTemporaryDir dir;
     HostEnvironment host = test::TestHost(dir.path());
-    ASSERT_TRUE(test::WriteFileBytes(host.windowsFolder + "KEL-PC.INI",
-                                     "[Parameters]\r\nKEL-PC version=3.20\r\n"
-                                     "Intercharacter delay - KEL4810=5\r\n"
-                                     "Intercharacter delay - KEL7731=50\r\n"));
+    ASSERT_TRUE(test::WriteCalibratedSettings(host));
     test::RecordingPrompter prompter;
     gui::MainWindow w;
     w.program().prompter = &prompter;
