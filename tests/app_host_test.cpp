@@ -1,3 +1,5 @@
+#include "BuildPaths.h"
+#include "TestBuildPaths.h"
 #include "core/app/FileResolver.h"
 #include "core/app/HostFolders.h"
 #include "support/ScopedEnv.h"

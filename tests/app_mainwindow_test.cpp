@@ -1,3 +1,4 @@
+#include "TestBuildPaths.h"
 #include "core/app/LockFile.h"
 #include "core/app/SettingsFile.h"
 #include "gui/app/MainWindow.h"

@@ -1,5 +1,6 @@
 // The main window's menu bar and its own commands, offscreen, against a
 // pseudo-terminal board or the simulated board.
+#include "TestBuildPaths.h"
 #include "core/app/IniFile.h"
 #include "core/app/SettingsFile.h"
 #include "core/link/PortNames.h"

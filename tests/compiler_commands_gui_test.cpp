@@ -1,5 +1,6 @@
 // The editor's Compile menu end to end: editor windows in a main window, the
 // report window, and kelsim on a pseudo-terminal mapped to COM1.
+#include "TestBuildPaths.h"
 #include "core/app/IniFile.h"
 #include "core/compiler/CompileCommands.h"
 #include "core/compiler/SearchPathCommands.h"

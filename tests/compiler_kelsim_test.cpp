@@ -1,5 +1,6 @@
 // The compile engine end to end against kelsim, over a pseudo-terminal (the
 // serial path, COM1 mapped to the pty in the settings file) and over TCP.
+#include "TestBuildPaths.h"
 #include "core/app/DerivedPaths.h"
 #include "core/app/HostFolders.h"
 #include "core/app/IniFile.h"

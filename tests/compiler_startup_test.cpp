@@ -1,6 +1,7 @@
 // The road of one compilation from a started program: the report window is
 // placed at start-up, a program typed into the first editor window is saved
 // and compiled with F8 to kelsim on COM1, and then runs on the board.
+#include "TestBuildPaths.h"
 #include "core/app/Startup.h"
 #include "core/compiler/SourceText.h"
 #include "core/link/TerminalScreen.h"

@@ -1,5 +1,6 @@
 // kelc as a program: compile and unravel from the command line, against
 // kelsim over a pseudo-terminal and over TCP, with its exit statuses.
+#include "TestBuildPaths.h"
 #include "sim/SimProcess.h"
 #include "support/TestPaths.h"
 

@@ -1,5 +1,6 @@
 // The link end to end against the simulated board, over a pseudo-terminal
 // and over TCP with the heartbeat port, inside an offscreen main window.
+#include "TestBuildPaths.h"
 #include "core/link/PortNames.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/ConnectionDialogs.h"

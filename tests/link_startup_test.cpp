@@ -1,5 +1,6 @@
 // The end of the start-up: the computer dialog when the opening dialogue is
 // on, else the configured board connected and initialised.
+#include "TestBuildPaths.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"

@@ -1,5 +1,6 @@
 // kelsim as a program: its pseudo-terminal and loopback TCP links, the
 // heartbeat listener and the fault switches, driven as the PC drives them.
+#include "TestBuildPaths.h"
 #include "sim/Options.h"
 #include "sim/SimProcess.h"
 

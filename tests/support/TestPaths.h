@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestBuildPaths.h"
 #include "QtPrinters.h"
 
 #include <QByteArray>

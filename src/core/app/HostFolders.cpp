@@ -1,4 +1,5 @@
 #include "core/app/HostFolders.h"
+#include "BuildPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
