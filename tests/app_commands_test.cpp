@@ -1,5 +1,5 @@
 #include "core/app/MainCommands.h"
-#include "core/app/SettingsFile.h"
+#include "core/base/SettingsFile.h"
 #include "core/editor/RecentFiles.h"
 #include "core/link/FakeChannel.h"
 #include "core/link/Link.h"

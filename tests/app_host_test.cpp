@@ -1,7 +1,7 @@
 #include "BuildPaths.h"
 #include "TestBuildPaths.h"
-#include "core/app/FileResolver.h"
-#include "core/app/HostFolders.h"
+#include "core/base/FileResolver.h"
+#include "core/base/HostFolders.h"
 #include "support/ScopedEnv.h"
 #include "support/TestPaths.h"
 

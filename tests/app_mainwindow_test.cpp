@@ -1,13 +1,13 @@
 #include "TestBuildPaths.h"
 #include "core/app/LockFile.h"
-#include "core/app/SettingsFile.h"
+#include "core/base/SettingsFile.h"
 #include "gui/app/MainWindow.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
-#include "support/TestHost.h"
 #include "support/RecordingPrompter.h"
+#include "support/TestHost.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>

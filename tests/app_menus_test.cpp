@@ -1,8 +1,8 @@
 // The main window's menu bar and its own commands, offscreen, against a
 // pseudo-terminal board or the simulated board.
 #include "TestBuildPaths.h"
-#include "core/app/IniFile.h"
-#include "core/app/SettingsFile.h"
+#include "core/base/IniFile.h"
+#include "core/base/SettingsFile.h"
 #include "core/link/PortNames.h"
 #include "gui/app/MainWindow.h"
 #include "gui/editor/EditorFiles.h"

@@ -3,8 +3,8 @@
 #include "core/app/DerivedPaths.h"
 #include "core/app/LockFile.h"
 #include "core/app/MainTitle.h"
-#include "core/app/SettingsFile.h"
 #include "core/app/Startup.h"
+#include "core/base/SettingsFile.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 

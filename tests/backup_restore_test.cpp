@@ -1,5 +1,5 @@
 // "&Back-up" and "&Restore" in a real editor window on real files.
-#include "core/app/IniFile.h"
+#include "core/base/IniFile.h"
 #include "gui/editor/BackupRestore.h"
 #include "gui/editor/EditorFiles.h"
 #include "support/EditorFixture.h"

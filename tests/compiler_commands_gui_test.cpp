@@ -1,7 +1,7 @@
 // The editor's Compile menu end to end: editor windows in a main window, the
 // report window, and kelsim on a pseudo-terminal mapped to COM1.
 #include "TestBuildPaths.h"
-#include "core/app/IniFile.h"
+#include "core/base/IniFile.h"
 #include "core/compiler/CompileCommands.h"
 #include "core/compiler/SearchPathCommands.h"
 #include "core/compiler/SourceFile.h"
@@ -9,8 +9,8 @@
 #include "core/link/Link.h"
 #include "core/link/PortNames.h"
 #include "core/link/TerminalScreen.h"
-#include "gui/compiler/CompilerHub.h"
-#include "gui/compiler/InputBox.h"
+#include "gui/app/CompilerHub.h"
+#include "gui/common/InputBox.h"
 #include "gui/compiler/ReportWindow.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/link/LinkHub.h"

@@ -1,7 +1,7 @@
 // The compile commands' rules: terminal-mode refusal, From Last definition,
 // SELECTED.KEL, the two toggles and the report window's geometry.
-#include "core/app/FileResolver.h"
-#include "core/app/Program.h"
+#include "core/base/FileResolver.h"
+#include "core/base/Program.h"
 #include "core/compiler/CompileCommands.h"
 #include "core/compiler/ReportGeometry.h"
 #include "support/RecordingPrompter.h"

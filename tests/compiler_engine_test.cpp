@@ -1,6 +1,6 @@
 // The compile engine against a scripted fake board: what is sent, what is
 // reported, how answers are judged and how a compilation ends.
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/CompileReport.h"
 #include "core/compiler/SourceText.h"

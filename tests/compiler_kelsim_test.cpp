@@ -2,9 +2,9 @@
 // serial path, COM1 mapped to the pty in the settings file) and over TCP.
 #include "TestBuildPaths.h"
 #include "core/app/DerivedPaths.h"
-#include "core/app/HostFolders.h"
-#include "core/app/IniFile.h"
-#include "core/app/Program.h"
+#include "core/base/HostFolders.h"
+#include "core/base/IniFile.h"
+#include "core/base/Program.h"
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/CompileReport.h"
 #include "core/compiler/SourceText.h"

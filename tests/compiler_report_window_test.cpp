@@ -1,7 +1,7 @@
 // The compilation report window and the general input box, headless.
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/compiler/CompileReport.h"
-#include "gui/compiler/InputBox.h"
+#include "gui/common/InputBox.h"
 #include "gui/compiler/ReportWindow.h"
 #include "support/TestPaths.h"
 

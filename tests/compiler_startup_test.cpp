@@ -5,16 +5,16 @@
 #include "core/app/Startup.h"
 #include "core/compiler/SourceText.h"
 #include "core/link/TerminalScreen.h"
+#include "gui/app/CompilerHub.h"
 #include "gui/app/MainWindow.h"
-#include "gui/compiler/CompilerHub.h"
 #include "gui/compiler/ReportWindow.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/editor/SourceTextEdit.h"
 #include "gui/link/LinkHub.h"
 #include "sim/SimProcess.h"
-#include "support/TestHost.h"
 #include "support/RecordingPrompter.h"
+#include "support/TestHost.h"
 #include "support/TestPaths.h"
 
 #include <QListWidget>

@@ -1,6 +1,6 @@
 // Source file text rules: what loading makes of a file's bytes, what saving
 // writes, the recent-file list in the settings file and the atomic writes.
-#include "core/app/IniFile.h"
+#include "core/base/IniFile.h"
 #include "core/editor/EditorFileText.h"
 #include "core/editor/RecentFiles.h"
 #include "core/editor/SourceFileIO.h"

@@ -1,7 +1,7 @@
 // The channels to the board: serial ports on pseudo-terminals, the TCP client
 // and its heartbeat against loopback servers, port names and switching.
-#include "core/app/IniFile.h"
-#include "core/app/Program.h"
+#include "core/base/IniFile.h"
+#include "core/base/Program.h"
 #include "core/link/Connection.h"
 #include "core/link/PortNames.h"
 #include "core/link/SerialChannel.h"

@@ -1,13 +1,13 @@
 // The external editor, the command shell and ROM updates, with stand-in
 // programs that record how they were started.
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/editor/EditorOptions.h"
 #include "core/editor/ExternalPrograms.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/ExternalProgramsCommands.h"
-#include "support/ScopedEnv.h"
 #include "support/EditorFixture.h"
 #include "support/RecordingPrompter.h"
+#include "support/ScopedEnv.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>

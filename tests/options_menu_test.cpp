@@ -1,11 +1,11 @@
 // The Options menu of the editor windows: Quiet and Use of TAB in step across
 // windows, the editor colours, the display font and the external editor choice.
-#include "core/app/SettingsFile.h"
 #include "core/app/Startup.h"
+#include "core/base/SettingsFile.h"
 #include "gui/editor/EditorOptionsCommands.h"
 #include "gui/editor/EditorOptionsFontDialog.h"
-#include "support/TestHost.h"
 #include "support/EditorFixture.h"
+#include "support/TestHost.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The editor options as settings: what each choice stores and saves.
-#include "core/app/Program.h"
-#include "core/app/SettingsFile.h"
+#include "core/base/Program.h"
+#include "core/base/SettingsFile.h"
 #include "core/editor/EditorOptions.h"
 #include "support/TestPaths.h"
 

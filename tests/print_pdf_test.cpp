@@ -1,12 +1,12 @@
 // Print jobs rendered to real PDF files and read back with pdftotext.
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/compiler/SourceText.h"
 #include "core/editor/PrintSourceListing.h"
 #include "gui/editor/PrintCommands.h"
 #include "gui/editor/PrintRenderer.h"
 #include "gui/editor/PrintService.h"
-#include "support/RecordingPrompter.h"
 #include "support/PdfText.h"
+#include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>

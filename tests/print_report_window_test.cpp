@@ -1,5 +1,5 @@
 // "&Print compilation report" of the program's report window, printed to PDF.
-#include "gui/compiler/CompilerHub.h"
+#include "gui/app/CompilerHub.h"
 #include "gui/compiler/ReportWindow.h"
 #include "gui/editor/PrintService.h"
 #include "support/EditorFixture.h"

@@ -1,6 +1,6 @@
 // Finding source files along the search path list, and the two editor
 // commands that change and show the extra search paths.
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/compiler/SearchPathCommands.h"
 #include "core/compiler/SourceFile.h"
 #include "support/RecordingPrompter.h"

@@ -1,5 +1,5 @@
 #include "core/app/LegacyConfig.h"
-#include "core/app/SettingsFile.h"
+#include "core/base/SettingsFile.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>

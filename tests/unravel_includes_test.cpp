@@ -1,6 +1,7 @@
 // Unravelling INCLUDEs on real files: the flat output, stripping, the halt on
 // a missing file, and the command's questions.
-#include "core/app/Program.h"
+#include "core/base/Program.h"
+#include "core/compiler/IncludeStack.h"
 #include "core/editor/Unravel.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
@@ -48,7 +49,7 @@ TEST_F(UnravelTest, EachFileIsExpandedOnceWhereItWasFirstIncluded) {
     EXPECT_EQ(Output(), "M1\r\nA1\r\nA2\r\nM2\r\nM3\r\n");
     EXPECT_TRUE(prompter.boxes.isEmpty());  // finishes without a message
     EXPECT_TRUE(program.run.TopLevelFile.isEmpty());
-    EXPECT_EQ(program.run.Includes.IncludedFiles, QStringList{"A.KEL"});
+    EXPECT_EQ(RunIncludes(program.run).IncludedFiles, QStringList{"A.KEL"});
 }
 
 TEST_F(UnravelTest, NestedIncludesResumeAfterTheirIncludeLine) {
@@ -112,7 +113,7 @@ TEST_F(UnravelTest, MissingFileThreeLevelsDownHaltsAndKeepsThePartialOutput) {
     EXPECT_EQ(prompter.boxes[1].title, kProgramTitle);
     EXPECT_TRUE(program.run.TopLevelFile.isEmpty());
     for (int i = 0; i < IncludeStack::kLevels; ++i) {
-        const auto& handle = program.run.Includes.Level(i).handle;
+        const auto& handle = RunIncludes(program.run).Level(i).handle;
         EXPECT_TRUE(!handle || !handle->IsOpen()) << "level " << i << " left open";
     }
 }

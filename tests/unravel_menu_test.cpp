@@ -1,5 +1,5 @@
 // "&Unravel INCLUDEs" from an editor window's menu.
-#include "core/app/IniFile.h"
+#include "core/base/IniFile.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/UnravelMenu.h"
 #include "support/EditorFixture.h"

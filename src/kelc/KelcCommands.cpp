@@ -1,9 +1,9 @@
 #include "kelc/KelcCommands.h"
 
 #include "core/app/DerivedPaths.h"
-#include "core/app/HostFolders.h"
-#include "core/app/Program.h"
-#include "core/app/SettingsFile.h"
+#include "core/base/HostFolders.h"
+#include "core/base/Program.h"
+#include "core/base/SettingsFile.h"
 #include "core/compiler/CompileCommands.h"
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/CompileReport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/IniFile.h"
+#include "core/base/IniFile.h"
 #include "core/link/PortNames.h"
 
 #include <QCoreApplication>

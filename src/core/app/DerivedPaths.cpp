@@ -1,6 +1,6 @@
 #include "core/app/DerivedPaths.h"
 
-#include "core/app/HostFolders.h"
+#include "core/base/HostFolders.h"
 
 namespace kel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/Settings.h"
+#include "core/base/Settings.h"
 
 namespace kel {
 

@@ -1,6 +1,6 @@
 #include "core/app/LockFile.h"
 
-#include "core/app/HostFolders.h"
+#include "core/base/HostFolders.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "core/app/MainCommands.h"
 
-#include "core/app/FileResolver.h"
+#include "core/base/FileResolver.h"
 #include "core/editor/EditorOptions.h"
 #include "core/editor/RecentFiles.h"
 #include "core/link/Channel.h"

@@ -1,6 +1,6 @@
 #include "core/app/MainTitle.h"
 
-#include "core/app/Prompter.h"
+#include "core/base/Prompter.h"
 
 namespace kel {
 

@@ -2,11 +2,11 @@
 
 #include "core/app/CommandLine.h"
 #include "core/app/DerivedPaths.h"
-#include "core/app/FileResolver.h"
-#include "core/app/HostFolders.h"
 #include "core/app/LegacyConfig.h"
 #include "core/app/LockFile.h"
-#include "core/app/SettingsFile.h"
+#include "core/base/FileResolver.h"
+#include "core/base/HostFolders.h"
+#include "core/base/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/Program.h"
 #include "core/app/StartupServices.h"
+#include "core/base/Program.h"
 
 namespace kel {
 

@@ -1,7 +1,7 @@
 #include "core/compiler/CompileCommands.h"
 
-#include "core/app/FileResolver.h"
-#include "core/app/Program.h"
+#include "core/base/FileResolver.h"
+#include "core/base/Program.h"
 
 #include <QSaveFile>
 

@@ -1,6 +1,6 @@
 #include "core/compiler/CompileEngine.h"
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/compiler/CompileReport.h"
 #include "core/compiler/IncludeLine.h"
 #include "core/compiler/SourceText.h"
@@ -67,7 +67,7 @@ bool CompileEngine::IsCompiling() const {
 }
 
 IncludeStack& CompileEngine::Includes() const {
-    return program_.run.Includes;
+    return RunIncludes(program_.run);
 }
 
 TerminalScreen& CompileEngine::Screen() {

@@ -40,4 +40,9 @@ void IncludeStack::CloseIncludeFiles() {
     }
 }
 
+IncludeStack& RunIncludes(RunState& run) {
+    if (!run.Includes) run.Includes = std::make_shared<IncludeStack>();
+    return *run.Includes;
+}
+
 }  // namespace kel

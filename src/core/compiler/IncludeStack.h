@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Program.h"
 #include "core/compiler/SourceFile.h"
 
 #include <QString>
@@ -59,5 +60,8 @@ private:
     std::array<IncludeLevel, kLevels> levels_;
     int depth_ = 0;
 };
+
+// The program's one include stack, made on first use.
+IncludeStack& RunIncludes(RunState& run);
 
 }  // namespace kel

@@ -1,6 +1,6 @@
 #include "core/compiler/SearchPathCommands.h"
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/compiler/SourceText.h"
 
 namespace kel {

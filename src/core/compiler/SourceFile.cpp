@@ -1,8 +1,8 @@
 #include "core/compiler/SourceFile.h"
 
-#include "core/app/FileResolver.h"
-#include "core/app/HostFolders.h"
-#include "core/app/Program.h"
+#include "core/base/FileResolver.h"
+#include "core/base/HostFolders.h"
+#include "core/base/Program.h"
 #include "core/compiler/SourceText.h"
 
 #include <QDir>

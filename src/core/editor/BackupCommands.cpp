@@ -1,6 +1,6 @@
 #include "core/editor/BackupCommands.h"
 
-#include "core/app/HostFolders.h"
+#include "core/base/HostFolders.h"
 #include "core/compiler/SourceText.h"
 #include "core/editor/BackupNames.h"
 #include "core/editor/EditorFileText.h"

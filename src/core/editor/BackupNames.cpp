@@ -1,7 +1,7 @@
 #include "core/editor/BackupNames.h"
 
-#include "core/app/FileResolver.h"
-#include "core/app/HostFolders.h"
+#include "core/base/FileResolver.h"
+#include "core/base/HostFolders.h"
 
 #include <QFile>
 #include <QFileInfo>

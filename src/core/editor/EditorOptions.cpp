@@ -1,6 +1,6 @@
 #include "core/editor/EditorOptions.h"
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/Prompter.h"
+#include "core/base/Prompter.h"
 #include "core/editor/EditCommandsTextBox.h"
 #include "core/editor/FindState.h"
 

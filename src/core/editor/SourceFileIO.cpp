@@ -1,7 +1,7 @@
 #include "core/editor/SourceFileIO.h"
 
-#include "core/app/FileResolver.h"
-#include "core/app/Prompter.h"
+#include "core/base/FileResolver.h"
+#include "core/base/Prompter.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "core/editor/Unravel.h"
 
-#include "core/app/FileResolver.h"
-#include "core/app/Program.h"
+#include "core/base/FileResolver.h"
+#include "core/base/Program.h"
 #include "core/compiler/IncludeLine.h"
 #include "core/compiler/IncludeStack.h"
 #include "core/compiler/SourceFile.h"
@@ -65,7 +65,7 @@ UnravelResult UnravelIncludes(Program& program, const QString& sourceFile,
     UnravelOutput out;
 
     RunState& run = program.run;
-    IncludeStack& includes = run.Includes;
+    IncludeStack& includes = RunIncludes(run);
     SetTopLevelFolder(program, sourceFile);
     const QString folderOnDisk = ResolvePath(run.TopLevelFolder);
     QDir::setCurrent(folderOnDisk.isEmpty() ? run.TopLevelFolder : folderOnDisk);

@@ -1,6 +1,6 @@
 #include "core/link/Connection.h"
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/link/Link.h"
 #include "core/link/PortNames.h"
 

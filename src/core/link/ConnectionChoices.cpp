@@ -1,7 +1,7 @@
 #include "core/link/ConnectionChoices.h"
 
-#include "core/app/FileResolver.h"
-#include "core/app/IniFile.h"
+#include "core/base/FileResolver.h"
+#include "core/base/IniFile.h"
 #include "core/link/Link.h"
 
 #include <cmath>

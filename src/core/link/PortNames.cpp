@@ -1,6 +1,6 @@
 #include "core/link/PortNames.h"
 
-#include "core/app/IniFile.h"
+#include "core/base/IniFile.h"
 
 namespace kel {
 

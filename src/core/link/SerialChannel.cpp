@@ -1,6 +1,6 @@
 #include "core/link/SerialChannel.h"
 
-#include "core/app/Settings.h"
+#include "core/base/Settings.h"
 
 namespace kel {
 

@@ -1,6 +1,6 @@
 #include "core/link/TcpChannel.h"
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 
 namespace kel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/YieldHook.h"
+#include "core/base/YieldHook.h"
 #include "core/link/ScreenSurface.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "gui/app/MainWindow.h"
 
+#include "gui/app/CompilerHub.h"
 #include "gui/editor/EditCommandsMenu.h"
-#include "gui/compiler/CompilerHub.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/editor/FindCommands.h"
 #include "gui/editor/PrintCommands.h"
@@ -19,7 +19,7 @@
 
 namespace kel::gui {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
+MainWindow::MainWindow(QWidget* parent) : MainFrame(parent), prompter_(this) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(kProgramTitle);
     mdi_ = new QMdiArea(this);

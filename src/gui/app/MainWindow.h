@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/app/MainTitle.h"
-#include "core/app/Program.h"
 #include "core/app/Startup.h"
 #include "core/app/StartupServices.h"
+#include "core/base/Program.h"
 #include "gui/app/MessageBoxPrompter.h"
+#include "gui/common/MainFrame.h"
 
 #include <QHash>
 #include <QList>
-#include <QMainWindow>
 
 #include <functional>
 
@@ -33,7 +33,7 @@ class LinkHub;
 // questions) is asked in turn; one veto keeps the program running with its
 // lock file. When the close goes ahead the lock file is removed and the
 // scratch file SELECTED.KEL deleted.
-class MainWindow : public QMainWindow, private StartupServices {
+class MainWindow : public MainFrame, private StartupServices {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -45,8 +45,8 @@ public:
                  const HostEnvironment& host = HostEnvironment::FromSystem());
     bool started() const { return started_; }
 
-    QMdiArea* mdiArea() const { return mdi_; }
-    Program& program() { return program_; }
+    QMdiArea* mdiArea() const override { return mdi_; }
+    Program& program() override { return program_; }
     // The board connection, link primitives and terminal window.
     LinkHub* linkHub() const { return linkHub_; }
 
@@ -55,9 +55,7 @@ public:
     // The link's answer to "is the TCP client connected" for the title.
     void setRemoteConnectionState(const RemoteConnectionState* state) { remoteState_ = state; }
 
-    // A guard asked before the main window closes; false vetoes the close.
-    using CloseGuard = std::function<bool()>;
-    void addCloseGuard(CloseGuard guard) { closeGuards_.append(std::move(guard)); }
+    void addCloseGuard(CloseGuard guard) override { closeGuards_.append(std::move(guard)); }
 
     // The menu item or menu with the given object name (see MainMenus.cpp
     // for the names), or null.

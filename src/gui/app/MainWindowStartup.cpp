@@ -3,14 +3,14 @@
 // does nothing.
 #include "core/link/Link.h"
 #include "gui/app/CapsLockKey.h"
+#include "gui/app/CompilerHub.h"
 #include "gui/app/MainWindow.h"
-#include "gui/link/ConnectionDialogs.h"
-#include "gui/compiler/CompilerHub.h"
-#include "gui/link/LinkHub.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorOptionsInstall.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
+#include "gui/link/ConnectionDialogs.h"
+#include "gui/link/LinkHub.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,9 +1,9 @@
 #include "gui/compiler/ReportWindow.h"
-#include "gui/app/SettingsColour.h"
+#include "gui/common/SettingsColour.h"
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/compiler/CompileReport.h"
-#include "gui/app/DisplayFont.h"
+#include "gui/common/DisplayFont.h"
 
 #include <QAction>
 #include <QColorDialog>

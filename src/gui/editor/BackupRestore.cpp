@@ -1,9 +1,9 @@
 #include "gui/editor/BackupRestore.h"
-#include "gui/app/BusyPointer.h"
+#include "gui/common/BusyPointer.h"
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/editor/BackupCommands.h"
-#include "gui/compiler/InputBox.h"
+#include "gui/common/InputBox.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"

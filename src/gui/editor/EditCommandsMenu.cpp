@@ -1,7 +1,6 @@
 #include "gui/editor/EditCommandsMenu.h"
 
 #include "core/editor/EditCommands.h"
-#include "gui/app/MainWindow.h"
 #include "gui/editor/EditCommandsTargets.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"

@@ -1,7 +1,7 @@
 #include "gui/editor/EditorFiles.h"
-#include "gui/app/BusyPointer.h"
+#include "gui/common/BusyPointer.h"
 
-#include "core/app/FileResolver.h"
+#include "core/base/FileResolver.h"
 #include "core/compiler/SourceFile.h"
 #include "core/editor/EditorFileText.h"
 #include "core/editor/FileDialogs.h"

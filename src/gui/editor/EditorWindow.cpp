@@ -1,5 +1,5 @@
 #include "gui/editor/EditorWindow.h"
-#include "gui/app/SettingsColour.h"
+#include "gui/common/SettingsColour.h"
 
 #include "core/editor/EditorOptions.h"
 #include "core/editor/TextRules.h"

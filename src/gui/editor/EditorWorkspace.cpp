@@ -1,13 +1,13 @@
 #include "gui/editor/EditorWorkspace.h"
 
-#include "gui/app/DisplayFont.h"
+#include "gui/common/DisplayFont.h"
 
 #include "core/app/About.h"
-#include "core/app/FileResolver.h"
+#include "core/base/FileResolver.h"
 #include "core/editor/RecentFiles.h"
 #include "core/editor/TextRules.h"
 #include "core/link/Link.h"
-#include "gui/app/MainWindow.h"
+#include "gui/common/MainFrame.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/SourceTextEdit.h"
@@ -44,13 +44,13 @@ bool IsNormalState(const QWidget* window) {
 
 }  // namespace
 
-EditorWorkspace& EditorWorkspace::Of(MainWindow& main) {
+EditorWorkspace& EditorWorkspace::Of(MainFrame& main) {
     if (auto* existing = main.findChild<EditorWorkspace*>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
     return *new EditorWorkspace(main);
 }
 
-EditorWorkspace::EditorWorkspace(MainWindow& main) : QObject(&main), main_(main) {
+EditorWorkspace::EditorWorkspace(MainFrame& main) : QObject(&main), main_(main) {
     // When a window closes, the area itself activates the one used before it,
     // as the editors expect.
     mdiArea()->setActivationOrder(QMdiArea::ActivationHistoryOrder);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/editor/EditorTable.h"
 
 #include <QHash>
@@ -18,7 +18,7 @@ class QWidget;
 namespace kel::gui {
 
 class EditorWindow;
-class MainWindow;
+class MainFrame;
 
 // A command behind an editor menu item: runs for the window whose menu was
 // used, with the item itself (its caption, check mark).
@@ -49,9 +49,9 @@ class EditorWorkspace : public QObject {
     Q_OBJECT
 public:
     // The workspace of a main window, created on first use.
-    static EditorWorkspace& Of(MainWindow& main);
+    static EditorWorkspace& Of(MainFrame& main);
 
-    MainWindow& mainWindow() const { return main_; }
+    MainFrame& mainWindow() const { return main_; }
     Program& program() const;
     QMdiArea* mdiArea() const;
     EditorTable& table() { return table_; }
@@ -120,10 +120,10 @@ Q_SIGNALS:
     void editorClosed(int slot);
 
 private:
-    explicit EditorWorkspace(MainWindow& main);
+    explicit EditorWorkspace(MainFrame& main);
     void RegisterOwnCommands();
 
-    MainWindow& main_;
+    MainFrame& main_;
     EditorTable table_;
     QHash<QString, EditorCommand> commands_;
     QList<std::function<void(EditorWindow&)>> setups_;

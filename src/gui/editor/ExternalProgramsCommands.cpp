@@ -1,6 +1,6 @@
 #include "gui/editor/ExternalProgramsCommands.h"
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
 

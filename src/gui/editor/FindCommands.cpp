@@ -1,7 +1,7 @@
 #include "gui/editor/FindCommands.h"
 
 #include "core/editor/FindNext.h"
-#include "gui/app/MainWindow.h"
+#include "gui/common/MainFrame.h"
 #include "gui/editor/EditCommandsTargets.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"

@@ -1,7 +1,7 @@
 #include "gui/editor/PrintCommands.h"
-#include "gui/app/BusyPointer.h"
+#include "gui/common/BusyPointer.h"
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/compiler/SourceText.h"
 #include "core/editor/PrintCompilationReport.h"
 #include "core/editor/PrintSourceListing.h"

@@ -1,5 +1,5 @@
 #include "gui/editor/UnravelMenu.h"
-#include "gui/app/BusyPointer.h"
+#include "gui/common/BusyPointer.h"
 
 #include "core/editor/Unravel.h"
 #include "gui/editor/EditorWindow.h"

@@ -1,5 +1,5 @@
 #include "gui/link/LinkHub.h"
-#include "gui/app/BusyPointer.h"
+#include "gui/common/BusyPointer.h"
 
 #include "core/link/SerialChannel.h"
 #include "gui/link/ConnectionDialogs.h"

@@ -1,9 +1,9 @@
 #include "gui/link/TerminalWindow.h"
-#include "gui/app/SettingsColour.h"
+#include "gui/common/SettingsColour.h"
 
-#include "gui/app/DisplayFont.h"
+#include "gui/common/DisplayFont.h"
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/editor/EditorOptions.h"
 #include "core/link/Channel.h"
 #include "core/link/Link.h"

@@ -1,4 +1,4 @@
-#include "gui/app/DisplayFont.h"
+#include "gui/common/DisplayFont.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,6 +1,6 @@
-#include "core/app/FileResolver.h"
+#include "core/base/FileResolver.h"
 
-#include "core/app/HostFolders.h"
+#include "core/base/HostFolders.h"
 
 #include <QDir>
 #include <QFileInfo>

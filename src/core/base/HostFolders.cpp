@@ -1,4 +1,4 @@
-#include "core/app/HostFolders.h"
+#include "core/base/HostFolders.h"
 #include "BuildPaths.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 
-#include "core/app/HostFolders.h"
-#include "core/app/SettingsFile.h"
+#include "core/base/HostFolders.h"
+#include "core/base/SettingsFile.h"
 
 namespace kel {
 

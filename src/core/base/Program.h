@@ -1,15 +1,18 @@
 #pragma once
 
-#include "core/app/CaptureToFile.h"
-#include "core/app/Prompter.h"
-#include "core/app/Settings.h"
-#include "core/app/YieldHook.h"
-#include "core/compiler/IncludeStack.h"
+#include "core/base/CaptureToFile.h"
+#include "core/base/Prompter.h"
+#include "core/base/Settings.h"
+#include "core/base/YieldHook.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace kel {
+
+class IncludeStack;  // core/compiler/IncludeStack.h
 
 // Values computed once at start from the host and the settings.
 struct DerivedValues {
@@ -33,9 +36,11 @@ struct RunState {
     bool NoCompileDisplay = false;  // the compile engine's no-display flag
     int TabWidth = 0;               // editor TAB width, numeric value of TabSpaces
     // The include state of the running compilation, unravel or database
-    // build; one at a time, as BusyState keeps them apart.
+    // build; one at a time, as BusyState keeps them apart. The stack belongs
+    // to the compiler's layer, so it is made there on first use
+    // (RunIncludes() of core/compiler/IncludeStack.h).
     QString TopLevelFile;  // non-empty while such a run is active
-    IncludeStack Includes;
+    std::shared_ptr<IncludeStack> Includes;
 };
 
 // The one program state: settings, derived values, run state and the two

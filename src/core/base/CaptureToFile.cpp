@@ -1,4 +1,4 @@
-#include "core/app/CaptureToFile.h"
+#include "core/base/CaptureToFile.h"
 
 #include <QFile>
 

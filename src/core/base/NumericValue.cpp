@@ -1,4 +1,4 @@
-#include "core/app/Settings.h"
+#include "core/base/Settings.h"
 
 #include <cmath>
 

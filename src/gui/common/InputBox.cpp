@@ -1,4 +1,4 @@
-#include "gui/compiler/InputBox.h"
+#include "gui/common/InputBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

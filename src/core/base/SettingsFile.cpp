@@ -1,6 +1,6 @@
-#include "core/app/SettingsFile.h"
+#include "core/base/SettingsFile.h"
 
-#include "core/app/IniFile.h"
+#include "core/base/IniFile.h"
 
 namespace kel {
 
