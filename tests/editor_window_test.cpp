@@ -257,7 +257,7 @@ TEST_F(EditorWindowTest, MenuBarHasEveryItemWithItsCaptionShortcutAndState) {
         {"mnuFKill", "&Kill", "Ctrl+K", true},
         {"mnuFInsert", "&Insert Text", "Ctrl+I", true},
         {"mnuFSaveSelected", "Save selected &Text", "Ctrl+T", true},
-        {"mnuFwizard", "&Harvest wizard", "Ctrl+L", false},
+        {"mnuFwizard", "&Harvest wizard", "Ctrl+L", true},
         {"mnuEDelete", "De&lete", "Del", true},
         {"mnuEDateTime", "&Date and time ", "", true},
         {"mnuCThisWindow", "&This window", "F8", false},
@@ -270,7 +270,7 @@ TEST_F(EditorWindowTest, MenuBarHasEveryItemWithItsCaptionShortcutAndState) {
         {"mnuWArrangeIcons", "&Arrange icons", "", true},
         {"mnuDView", "&View database", "Ctrl+F1", false},
         {"mnuMForthWords", "&Forth words", "Ctrl+F3", false},
-        {"mnuPrices", "Live &prices && ordering", "", false},
+        {"mnuPrices", "Live &prices && ordering", "", true},
     };
     for (const Expect& e : items) {
         QAction* a = w->action(e.name);

@@ -10,6 +10,7 @@
 #include "gui/editor/ExternalProgramsCommands.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
+#include "gui/app/HelpHub.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 
@@ -84,6 +85,9 @@ void MainWindow::wireMainCommands() {
     });
     registerMainCommand(QStringLiteral("mnuOCBackground"), [this] { terminalColourCommand(true); });
     registerMainCommand(QStringLiteral("mnuOCText"), [this] { terminalColourCommand(false); });
+
+    // The Manual and Help menus, F1 everywhere and the external programs.
+    HelpHub::Install(*this);
 }
 
 void MainWindow::captureCommand() {
