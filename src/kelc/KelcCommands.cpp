@@ -1,17 +1,20 @@
 #include "kelc/KelcCommands.h"
 
 #include "core/app/DerivedPaths.h"
+#include "core/base/FileResolver.h"
 #include "core/base/HostFolders.h"
 #include "core/base/Program.h"
 #include "core/base/SettingsFile.h"
 #include "core/compiler/CompileCommands.h"
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/CompileReport.h"
+#include "core/compiler/SourceText.h"
 #include "core/editor/Unravel.h"
 #include "core/link/Connection.h"
 #include "core/link/Link.h"
 #include "core/link/PortNames.h"
 #include "core/link/TerminalScreen.h"
+#include "core/words/WordsBuild.h"
 #include "kelc/Interrupt.h"
 #include "kelc/StderrPrompter.h"
 
@@ -173,6 +176,60 @@ int RunUnravel(const KelcOptions& o) {
     const UnravelResult result = UnravelIncludes(program, name, output, o.strip);
     if (prompter.RefusedQuestion()) return kExitRefused;
     return result == UnravelResult::Finished ? kExitFinished : kExitRefused;
+}
+
+int RunDatabase(const KelcOptions& o) {
+    StderrPrompter prompter(o.questions);
+    Program program;
+    program.prompter = &prompter;
+    LoadProgram(program, o);
+    if (RefuseInTerminalMode(program)) return kExitRefused;
+    const QString name = ProgramName(o.file);
+    if (!name.endsWith(QLatin1String(".KEL"))) {
+        prompter.inform(PromptIcon::Exclamation, kMakeExtensionMessage);
+        return kExitRefused;
+    }
+    BuildRequest request;
+    request.sourcePath = name;
+    request.databasePath = o.output.isEmpty() ? QString() : QFileInfo(o.output).absoluteFilePath();
+    request.suggestionsWanted = false;
+    // A run from the command line leaves the current database of the
+    // windows as it is.
+    request.makeCurrentDatabase = false;
+    // Nobody is there to say yes to replacing a file that is no database.
+    const QString target = request.databasePath.isEmpty()
+                               ? name.left(name.size() - 4) + QStringLiteral(".MDB")
+                               : request.databasePath;
+    const QString existing = ResolvePath(target);
+    if (!existing.isEmpty() && QFileInfo(existing).isFile() &&
+        !WordsDatabase::IsDatabaseFile(existing)) {
+        PrintLine(stderr, QStringLiteral("kelc: ") + existing +
+                              QStringLiteral(" is not a words database; not replaced"));
+        return kExitRefused;
+    }
+
+    WordsBuild build(program);
+    program.run.BusyState = 2;
+    const BuildOutcome outcome = build.Run(request);
+    program.run.BusyState = 0;
+    if (outcome != BuildOutcome::Finished) {
+        if (!build.ErrorText.isEmpty())
+            PrintLine(stderr, QStringLiteral("kelc: ") + build.ErrorText);
+        return kExitRefused;
+    }
+    // The statistics the suggestions report ends with, from the new database.
+    WordsDatabase database;
+    WordStatistics statistics;
+    QString error;
+    if (!database.Open(build.DatabasePath) ||
+        !GatherStatistics(database.Rom(), statistics, {}, &error)) {
+        PrintLine(stderr,
+                  QStringLiteral("kelc: ") + (error.isEmpty() ? database.LastError() : error));
+        return kExitRefused;
+    }
+    for (const QString& line : ReportTailLines(statistics, ShortenName(build.DisplayName)))
+        PrintLine(stdout, line);
+    return kExitFinished;
 }
 
 }  // namespace kel::kelc

@@ -4,8 +4,9 @@
 
 namespace kel::kelc {
 
-// The two commands; each returns the exit status.
+// The commands; each returns the exit status.
 int RunCompile(const KelcOptions& options);
 int RunUnravel(const KelcOptions& options);
+int RunDatabase(const KelcOptions& options);
 
 }  // namespace kel::kelc

@@ -18,6 +18,7 @@ QString KelcHelpText() {
     return QStringLiteral(
         "Usage: kelc compile FILE [options]\n"
         "       kelc unravel FILE [--strip] -o OUT\n"
+        "       kelc database FILE [-o DB]\n"
         "\n"
         "compile  sends FILE and every file it includes to the board, as the editor's\n"
         "         Compile > This window does (search paths, conditional compilation,\n"
@@ -25,6 +26,9 @@ QString KelcHelpText() {
         "         are added, the board's answers to standard error.\n"
         "unravel  writes FILE with every INCLUDE replaced by the included file's\n"
         "         lines to OUT; --strip also removes comments and runs of blanks.\n"
+        "database builds the words database of FILE and everything it includes, as\n"
+        "         the editor's Definitions > Make database does, beside FILE (or as\n"
+        "         DB), then prints the statistics of the words used and not used.\n"
         "\n"
         "The link and the settings come from the settings file (KELPC_HOME, as for\n"
         "the program); these options override them for this run only (kelc never\n"
@@ -126,7 +130,8 @@ std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QStrin
         return fail(QStringLiteral("expected a command and a file (see kelc --help)"));
     o.command = positional.at(0);
     o.file = positional.at(1);
-    if (o.command != QLatin1String("compile") && o.command != QLatin1String("unravel"))
+    if (o.command != QLatin1String("compile") && o.command != QLatin1String("unravel") &&
+        o.command != QLatin1String("database"))
         return fail(QStringLiteral("unknown command ") + o.command);
     if (o.command == QLatin1String("unravel") && o.output.isEmpty())
         return fail(QStringLiteral("unravel needs -o OUT"));

@@ -21,7 +21,7 @@ enum ExitStatus {
 
 // The command line, parsed. Values left unset come from the settings file.
 struct KelcOptions {
-    QString command;  // "compile" or "unravel"
+    QString command;  // "compile", "unravel" or "database"
     QString file;
     QString port;    // COMn or a device path
     QString remote;  // HOST:PORT

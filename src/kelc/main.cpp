@@ -1,5 +1,6 @@
 // kelc: the headless command line of KEL-PC. Compiles a program to the board
-// or unravels its INCLUDEs from a terminal or a build script, on the same
+// or unravels its INCLUDEs or builds its words database from a terminal or
+// a build script, on the same
 // core code the windows use.
 #include "core/app/Startup.h"
 #include "kelc/KelcCommands.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         std::printf("kelc %s\n", qPrintable(kel::kCurrentVersion));
         return kExitFinished;
     }
-    return options->command == QLatin1String("compile") ? RunCompile(*options)
-                                                        : RunUnravel(*options);
+    if (options->command == QLatin1String("compile")) return RunCompile(*options);
+    if (options->command == QLatin1String("database")) return RunDatabase(*options);
+    return RunUnravel(*options);
 }

@@ -11,12 +11,6 @@ QString DefaultSearchPathsFor(const QString& programFolder, const QString& legac
            QLatin1Char(';');
 }
 
-QString DefaultDatabasePathFor(const QString& programFolder, const QString& computerType) {
-    return JoinPath(programFolder, QStringLiteral("KEL") + computerType.left(4) +
-                                       QStringLiteral("/W") + computerType +
-                                       QStringLiteral(".MDB"));
-}
-
 void SetDerivedPaths(DerivedValues& derived, const QString& programFolder,
                      const QString& legacyFolder) {
     derived.HaltChars = QByteArray("\x03\x11\x1b\x20\x3b", 5);
