@@ -1,0 +1,214 @@
+// The words database store on real SQLite files: the table operations the
+// build and the words window use, and the checks made when a file is opened.
+#include "core/words/Sqlite.h"
+#include "core/words/TemplateSource.h"
+#include "core/words/WordsDatabase.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+using namespace kel;
+using namespace kel::test;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.path() + QStringLiteral("/W.MDB");
+        QString error;
+        ASSERT_TRUE(WriteTemplateDatabase(
+            path,
+            {{"DUP", "copy"}, {"ABC", "abc"}, {"SWAP", "swap"}, {"abc", "lower"}, {"AB", "ab"}},
+            {{"SWAP DROP", "NIP", "nip"}, {"0 0", "", "zeros"}}, &error))
+            << qPrintable(error);
+        ASSERT_TRUE(db.Open(path)) << qPrintable(db.LastError());
+    }
+
+    QStringList Walk() {
+        QStringList words;
+        EXPECT_TRUE(db.Rom().MoveFirst());
+        while (!db.Rom().EndOfTable()) {
+            words << db.Rom().Field(words::kWord).toString();
+            EXPECT_TRUE(db.Rom().MoveNext());
+        }
+        return words;
+    }
+
+    // Runs text of the test's own on a second connection to the file.
+    void Execute(const char* sql) {
+        sqlite::Database other;
+        ASSERT_TRUE(other.Open(path, sqlite::Database::Mode::ReadWrite));
+        ASSERT_TRUE(other.Execute(sql)) << qPrintable(other.LastError());
+    }
+
+    QTemporaryDir dir{TestHome() + QStringLiteral("store-XXXXXX")};
+    QString path;
+    WordsDatabase db;
+};
+
+TEST_F(StoreTest, WalksTheWordsInIndexOrderAndSeeksExactly) {
+    EXPECT_EQ(Walk(), QStringList({"AB", "ABC", "DUP", "SWAP", "abc"}));
+
+    IndexedTable& rom = db.Rom();
+    ASSERT_TRUE(rom.SeekEqual("abc"));
+    EXPECT_FALSE(rom.NoMatch());
+    EXPECT_EQ(rom.Field(words::kDefinition).toString(), "lower");
+    ASSERT_TRUE(rom.SeekEqual("Abc"));  // letter case counts
+    EXPECT_TRUE(rom.NoMatch());
+    ASSERT_TRUE(rom.SeekEqual("AB "));  // and so do blanks, for the exact seek
+    EXPECT_TRUE(rom.NoMatch());
+}
+
+TEST_F(StoreTest, SeekAtOrAfterIgnoresTrailingBlanksOfThePaddedKey) {
+    IndexedTable& rom = db.Rom();
+    struct Case {
+        const char* key;
+        const char* found;  // nullptr: nothing at or after the key
+    } cases[] = {
+        {"AB         ", "AB"}, {"ABB", "ABC"}, {"A", "AB"}, {"SWAP", "SWAP"}, {"b", nullptr}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(rom.SeekGreaterOrEqual(c.key));
+        if (!c.found) {
+            EXPECT_TRUE(rom.NoMatch()) << c.key;
+            EXPECT_TRUE(rom.EndOfTable()) << c.key;
+            continue;
+        }
+        EXPECT_FALSE(rom.NoMatch()) << c.key;
+        EXPECT_EQ(rom.Field(words::kWord).toString(), c.found) << c.key;
+    }
+    ASSERT_TRUE(rom.MoveLast());
+    EXPECT_EQ(rom.Field(words::kWord).toString(), "abc");
+}
+
+TEST_F(StoreTest, NullIsADistinctValueAndSurvivesEditAndReopen) {
+    IndexedTable& rom = db.Rom();
+    ASSERT_TRUE(rom.SeekEqual("DUP"));
+    EXPECT_TRUE(rom.Field(words::kFile).isNull());
+    EXPECT_TRUE(rom.Field(words::kReferences).isNull());
+    ASSERT_TRUE(rom.Edit());
+    EXPECT_TRUE(rom.SetField(words::kReferences, 0));
+    EXPECT_TRUE(rom.SetField(words::kFile, QString("")));
+    EXPECT_FALSE(rom.SetField("NoSuchField", 1));
+    ASSERT_TRUE(rom.Update());
+
+    db.Close();
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_TRUE(db.Rom().SeekEqual("DUP"));
+    EXPECT_FALSE(db.Rom().Field(words::kReferences).isNull());
+    EXPECT_EQ(db.Rom().Field(words::kReferences).toInt(), 0);
+    EXPECT_FALSE(db.Rom().Field(words::kFile).isNull());  // empty text is not null
+    EXPECT_TRUE(db.Rom().Field(words::kDefinition).toString() == "copy");
+
+    ASSERT_TRUE(db.Suggest().MoveFirst());
+    EXPECT_EQ(db.Suggest().Field(words::kError).toString(), "0 0");
+    EXPECT_TRUE(db.Suggest().Field(words::kCorrection).isNull());
+    EXPECT_EQ(db.Suggest().Field(words::kSuggestNotes).toString(), "zeros");
+}
+
+TEST_F(StoreTest, AddAndDeleteInsideOneBatchAndWalkOnAfterADelete) {
+    IndexedTable& rom = db.Rom();
+    ASSERT_TRUE(db.BeginBatch());
+    rom.AddNew();
+    rom.SetField(words::kWord, "CUBE");
+    rom.SetField(words::kDefinition, ": CUBE DUP DUP * * ;");
+    rom.SetField(words::kFile, "PROG.KEL");
+    ASSERT_TRUE(rom.Update());
+    EXPECT_EQ(rom.Field(words::kWord).toString(), "CUBE");  // the new record is current
+
+    // Deleting while walking: the walk goes on with the next record.
+    ASSERT_TRUE(rom.SeekEqual("ABC"));
+    ASSERT_TRUE(rom.Delete());
+    EXPECT_TRUE(rom.EndOfTable());
+    ASSERT_TRUE(rom.MoveNext());
+    EXPECT_EQ(rom.Field(words::kWord).toString(), "CUBE");
+    ASSERT_TRUE(db.CommitBatch());
+
+    EXPECT_EQ(Walk(), QStringList({"AB", "CUBE", "DUP", "SWAP", "abc"}));
+    ASSERT_TRUE(rom.SeekEqual("CUBE"));
+    EXPECT_EQ(rom.Field(words::kFile).toString(), "PROG.KEL");
+}
+
+TEST_F(StoreTest, ARolledBackBatchLeavesTheFileAsItWas) {
+    ASSERT_TRUE(db.BeginBatch());
+    ASSERT_TRUE(db.Rom().SeekEqual("DUP"));
+    ASSERT_TRUE(db.Rom().Delete());
+    db.RollbackBatch();
+    db.Close();
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_TRUE(db.Rom().SeekEqual("DUP"));
+    EXPECT_FALSE(db.Rom().NoMatch());
+}
+
+TEST_F(StoreTest, OpenRefusesWhatIsNotACurrentWordsDatabase) {
+    db.Close();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        WordsOpenFailure failure;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [&] { QFile::remove(path); }, WordsOpenFailure::Missing},
+        {"text file", [&] { ASSERT_TRUE(WriteFileBytes(path, QByteArray(4096, 'x'))); },
+         WordsOpenFailure::NotADatabase},
+        {"older schema", [&] { Execute("PRAGMA user_version = 0"); }, WordsOpenFailure::OldVersion},
+        {"newer schema", [&] { Execute("PRAGMA user_version = 99"); },
+         WordsOpenFailure::NewerVersion},
+        {"no index", [&] { Execute("DROP INDEX inxWord"); }, WordsOpenFailure::Faulty},
+        {"no suggestions table", [&] { Execute("DROP TABLE tblSuggest"); },
+         WordsOpenFailure::Faulty},
+        {"field missing",
+         [&] {
+             Execute(
+                 "DROP TABLE ROM; CREATE TABLE ROM (Word TEXT); "
+                 "CREATE INDEX inxWord ON ROM (Word)");
+         },
+         WordsOpenFailure::Faulty},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(path);
+        QString error;
+        ASSERT_TRUE(WriteTemplateDatabase(path, {{"DUP", "copy"}}, {}, &error));
+        c.make();
+        EXPECT_FALSE(db.Open(path)) << c.name;
+        EXPECT_EQ(db.Failure(), c.failure) << c.name;
+        EXPECT_FALSE(db.IsOpen()) << c.name;
+        EXPECT_FALSE(db.LastError().isEmpty()) << c.name;
+    }
+    QFile::remove(path);
+    QString error;
+    ASSERT_TRUE(WriteTemplateDatabase(path, {{"DUP", "copy"}}, {}, &error));
+    Execute("PRAGMA user_version = 0");
+    ASSERT_FALSE(db.Open(path));
+    EXPECT_TRUE(db.LastError().contains("schema version 0")) << qPrintable(db.LastError());
+}
+
+TEST_F(StoreTest, ADatabaseLockedByAnotherProgramIsReportedAsLocked) {
+    db.Close();
+    sqlite::Database other;
+    ASSERT_TRUE(other.Open(path, sqlite::Database::Mode::ReadWrite));
+    ASSERT_TRUE(other.Execute("BEGIN EXCLUSIVE"));
+    EXPECT_FALSE(db.Open(path));
+    EXPECT_EQ(db.Failure(), WordsOpenFailure::Locked);
+    ASSERT_TRUE(other.Execute("COMMIT"));
+    EXPECT_TRUE(db.Open(path));
+}
+
+TEST_F(StoreTest, KeysAndValuesAreBoundNeverRunAsText) {
+    IndexedTable& rom = db.Rom();
+    const QString hostile = QStringLiteral("X'); DROP TABLE ROM; --");
+    rom.AddNew();
+    rom.SetField(words::kWord, hostile);
+    rom.SetField(words::kDefinition, QStringLiteral("\"; DELETE FROM ROM; \""));
+    ASSERT_TRUE(rom.Update());
+    ASSERT_TRUE(rom.SeekEqual(hostile));
+    EXPECT_FALSE(rom.NoMatch());
+    EXPECT_EQ(Walk().size(), 6);
+}
+
+}  // namespace
