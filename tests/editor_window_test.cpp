@@ -268,8 +268,8 @@ TEST_F(EditorWindowTest, MenuBarHasEveryItemWithItsCaptionShortcutAndState) {
         {"mnuWCascade", "&Cascade source", "Ctrl+Y", true},
         {"mnuWTileH", "Tile &Horizontal", "", true},
         {"mnuWArrangeIcons", "&Arrange icons", "", true},
-        {"mnuDView", "&View database", "Ctrl+F1", false},
-        {"mnuMForthWords", "&Forth words", "Ctrl+F3", false},
+        {"mnuDView", "&View database", "Ctrl+F1", true},
+        {"mnuMForthWords", "&Forth words", "Ctrl+F3", true},
         {"mnuPrices", "Live &prices && ordering", "", true},
     };
     for (const Expect& e : items) {

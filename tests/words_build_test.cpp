@@ -2,6 +2,7 @@
 // the gathering rules of each kind of definition, the reference counts, the
 // INCLUDE rules, the endings (finished, stopped, failed) and the report tail.
 #include "core/compiler/CompileCommands.h"
+#include "core/compiler/IncludeStack.h"
 #include "core/compiler/SourceText.h"
 #include "core/words/WordsBuild.h"
 #include "support/WordsFixture.h"
@@ -120,7 +121,8 @@ TEST_F(BuildTest, IncludesAreFollowedOnceAndOnlyFromColumnOneInUpperCase) {
     // are counted (LIB.F is no word; INCLUDE and include are none either).
     EXPECT_EQ(Record(db, "U1").references.toInt(), 2);  // in L1 and on the last line
     EXPECT_EQ(Record(db, "L1").references.toInt(), 1);
-    EXPECT_EQ(program.run.Includes.IncludedFiles, QStringList({"UTILS.KEL", "MAIN.KEL", "LIB.F"}));
+    EXPECT_EQ(RunIncludes(program.run).IncludedFiles,
+              QStringList({"UTILS.KEL", "MAIN.KEL", "LIB.F"}));
 }
 
 TEST_F(BuildTest, AMissingIncludeStopsTheBuildLeavingWhatWasRecorded) {

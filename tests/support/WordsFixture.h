@@ -4,7 +4,7 @@
 // small real template database for the board 4810ANS, a work folder for
 // sources, and a recording prompter.
 #include "core/app/DerivedPaths.h"
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/words/TemplateSource.h"
 #include "core/words/WordsBuild.h"
 #include "core/words/WordsDatabase.h"

@@ -87,6 +87,12 @@ void WordsBuild::Check(bool ok) {
     if (!ok) throw Failure{database_.LastError()};
 }
 
+void WordsBuild::SetWaitCursor(bool busy) {
+    if (busy == waitCursor_) return;
+    waitCursor_ = busy;
+    if (hooks.waitCursor) hooks.waitCursor(busy);
+}
+
 void WordsBuild::Yield() {
     program_.Yield();
 }
@@ -145,7 +151,7 @@ BuildOutcome WordsBuild::Run(const BuildRequest& request) {
 
         // 2.5 - 2.7: the fresh copy of the template, opened.
         if (hooks.closeWordsWindow) hooks.closeWordsWindow();
-        if (hooks.waitCursor) hooks.waitCursor(true);
+        SetWaitCursor(true);
         const QString existing = ResolvePath(DatabasePath);
         if (!existing.isEmpty() && QFileInfo(existing).isFile() &&
             !WordsDatabase::IsDatabaseFile(existing)) {
@@ -155,7 +161,7 @@ BuildOutcome WordsBuild::Run(const BuildRequest& request) {
                                       ReplaceNonDatabaseQuestion(existing)) != PromptAnswer::Yes) {
                 report_.Cancel();
                 ReportPath.clear();
-                if (hooks.waitCursor) hooks.waitCursor(false);
+                SetWaitCursor(false);
                 return BuildOutcome::Cancelled;
             }
         }
@@ -165,7 +171,7 @@ BuildOutcome WordsBuild::Run(const BuildRequest& request) {
             program_.Prompt().inform(PromptIcon::Information,
                                      DatabaseFaultyMessage(program_.derived.DefaultDatabasePath));
             report_.Close();
-            if (hooks.waitCursor) hooks.waitCursor(false);
+            SetWaitCursor(false);
             return BuildOutcome::DatabaseFaulty;
         }
         Check(database_.BeginBatch());
@@ -183,7 +189,7 @@ BuildOutcome WordsBuild::Run(const BuildRequest& request) {
         QDir::setCurrent(folderOnDisk.isEmpty() ? run.TopLevelFolder : folderOnDisk);
         topFileName_ = source;
         run.TopLevelFile = source;
-        run.Includes.Reset(source);
+        RunIncludes(run).Reset(source);
 
         ReadingLoop();
         WriteStatistics();
@@ -229,7 +235,7 @@ void WordsBuild::CopyTemplate() {
 }
 
 bool WordsBuild::OpenCurrentFile() {
-    IncludeLevel& level = program_.run.Includes.Current();
+    IncludeLevel& level = RunIncludes(program_.run).Current();
     QString name = level.fileName;
     SourceHandle handle = OpenSourceFile(program_, name);
     level.fileName = name;
@@ -242,7 +248,7 @@ bool WordsBuild::OpenCurrentFile() {
 }
 
 void WordsBuild::ReadingLoop() {
-    IncludeStack& includes = program_.run.Includes;
+    IncludeStack& includes = RunIncludes(program_.run);
     while (!topFileName_.isEmpty()) {
         IncludeLevel& level = includes.Current();
         if (!level.handle && !OpenCurrentFile()) throw StopRun{};
@@ -270,7 +276,7 @@ void WordsBuild::ReadingLoop() {
 }
 
 bool WordsBuild::ReadNextLine() {
-    IncludeLevel& level = program_.run.Includes.Current();
+    IncludeLevel& level = RunIncludes(program_.run).Current();
     rawLine_ = TrimTrailingSpaces(level.handle->ReadLine());
     ++level.lineNumber;
     ++LinesRead;
@@ -281,8 +287,8 @@ void WordsBuild::CleanAndCount() {
     line_ = CompactLine(rawLine_);
     if (suggestionsWanted_ && scanner) {
         QString error;
-        if (!scanner->ScanForSuggestions(program_.run.Includes.Current().fileName, line_, database_,
-                                         report_, &error))
+        if (!scanner->ScanForSuggestions(RunIncludes(program_.run).Current().fileName, line_,
+                                         database_, report_, &error))
             throw Failure{error};
     }
     line_ = BlankStringLiterals(line_, program_.settings.ComputerType == QLatin1String("4810ANS"));
@@ -314,7 +320,7 @@ void WordsBuild::DefinitionSearch() {
         if (name.isEmpty()) {
             program_.Prompt().inform(
                 PromptIcon::Information,
-                NoWordNameMessage(line_, program_.run.Includes.Current().fileName));
+                NoWordNameMessage(line_, RunIncludes(program_.run).Current().fileName));
             return;
         }
         IndexedTable& rom = database_.Rom();
@@ -331,7 +337,7 @@ void WordsBuild::DefinitionSearch() {
 
 void WordsBuild::GatherDefinition(DefinitionKind& kind, int& position) {
     if (kind == DefinitionKind::SingleLine || kind == DefinitionKind::None) return;
-    IncludeLevel& level = program_.run.Includes.Current();
+    IncludeLevel& level = RunIncludes(program_.run).Current();
     const QString end =
         kind == DefinitionKind::Code ? QStringLiteral("END-CODE") : QStringLiteral(";");
     while (!line_.contains(end) && !level.handle->AtEnd()) {
@@ -373,7 +379,7 @@ void WordsBuild::RecordDefinition(const QString& name) {
     rom.AddNew();
     rom.SetField(words::kWord, name);
     rom.SetField(words::kDefinition, WithoutFinalLineEnd(definition_));
-    rom.SetField(words::kFile, ShortenName(program_.run.Includes.Current().fileName));
+    rom.SetField(words::kFile, ShortenName(RunIncludes(program_.run).Current().fileName));
     Check(rom.Update());
     ++DefinitionsRecorded;
 }
@@ -392,7 +398,7 @@ void WordsBuild::WriteStatistics() {
 void WordsBuild::EndCommon() {
     program_.run.TopLevelFile.clear();
     topFileName_.clear();
-    program_.run.Includes.CloseIncludeFiles();
+    RunIncludes(program_.run).CloseIncludeFiles();
 }
 
 void WordsBuild::Finish() {
@@ -412,12 +418,12 @@ void WordsBuild::Finish() {
     if (!report_.Close())
         program_.Prompt().inform(PromptIcon::Information,
                                  QStringLiteral("Error: ") + report_.Error());
-    if (hooks.waitCursor) hooks.waitCursor(false);
+    SetWaitCursor(false);
 }
 
 void WordsBuild::EndStopped() {
     EndCommon();
-    if (hooks.waitCursor) hooks.waitCursor(false);
+    SetWaitCursor(false);
     // What was recorded so far stays: the partial database opens.
     if (!database_.CommitBatch()) database_.RollbackBatch();
     database_.Close();
@@ -437,7 +443,7 @@ void WordsBuild::EndFailed(const QString& description) {
     if (hooks.closeWordsWindow) hooks.closeWordsWindow();
     program_.Prompt().inform(PromptIcon::Information, QStringLiteral("Error: ") + description);
     report_.Close();
-    if (hooks.waitCursor) hooks.waitCursor(false);
+    SetWaitCursor(false);
 }
 
 BuildOutcome MakeDatabase(Program& program, WordsBuild& build, const QString& file,

@@ -133,6 +133,7 @@ private:
     void EndFailed(const QString& description);
     void EndCommon();
     void Check(bool ok);
+    void SetWaitCursor(bool busy);
     void Yield();
     void Advance();
 
@@ -147,6 +148,7 @@ private:
     QString definition_;
     QString progress_;
     int progressWidth_ = 0;
+    bool waitCursor_ = false;
 };
 
 // "&Make database" of an editor window on its file: refuses in terminal

@@ -7,6 +7,7 @@
 #include "gui/editor/PrintCommands.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
+#include "gui/words/WordsHub.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -63,6 +64,9 @@ void MainWindow::createSubsystems() {
     RegisterFindCommands(editors);
     RegisterPrintCommands(editors);
     CompilerHub::Install(*this);
+    // The words window; a change of board closes it.
+    WordsHub& words = WordsHub::Install(*this);
+    linkHub_->dialogs().hooks().closeWordsViewer = [&words] { words.CloseWordsWindow(); };
 }
 
 bool MainWindow::startup(const QString& commandLine, const HostEnvironment& host) {

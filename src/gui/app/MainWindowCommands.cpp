@@ -13,6 +13,7 @@
 #include "gui/app/HelpHub.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
+#include "gui/words/WordsHub.h"
 
 #include <QAction>
 
@@ -57,6 +58,11 @@ void MainWindow::wireMainCommands() {
                         [this] { linkHub_->dialogs().ShowDelayDialog(); });
     registerMainCommand(QStringLiteral("mnuORemote"),
                         [this] { linkHub_->dialogs().ShowRemoteDialog(); });
+
+    // The words database.
+    registerMainCommand(QStringLiteral("mnuDView"), [this] { WordsHub::Of(*this).ViewDatabase(); });
+    registerMainCommand(QStringLiteral("mnuMForthWords"),
+                        [this] { WordsHub::Of(*this).ForthWords(); });
 
     registerMainCommand(QStringLiteral("mnuFCapture"), [this] { captureCommand(); });
     // Capture to file sees every byte the terminal receives.
