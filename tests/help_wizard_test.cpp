@@ -5,6 +5,8 @@
 #include "core/help/OutputFileWait.h"
 #include "core/help/WebAddresses.h"
 #include "gui/editor/EditorFiles.h"
+#include "gui/link/ConnectionDialogs.h"
+#include "gui/link/LinkHub.h"
 #include "gui/app/HelpHub.h"
 #include "support/EditorFixture.h"
 
@@ -279,4 +281,15 @@ TEST(OutputFileWait, EndsWithTheProgramWhetherOrNotItWrote) {
     };
     EXPECT_EQ(wait.Run(path, program), OutputWaitResult::Written);
     EXPECT_EQ(rounds, 2);
+}
+
+TEST_F(WizardTest, YesInTheStartUpQuestionRunsTheWizard) {
+    Install("harvestwizard.sh", wizard);
+    const QString file = out + "/start.kel";
+    prompter.files = {file};
+    main->linkHub()->dialogs().ShowWizardRequest()->Yes();
+    ASSERT_EQ(prompter.fileRequests.size(), 1);
+    EXPECT_EQ(prompter.fileRequests[0].title, "Save created datalogger file as");
+    EXPECT_EQ(RecordedArguments(wizard), QStringList{file});
+    EXPECT_NE(workspace->EditorCaptioned(file.toUpper()), nullptr);
 }
