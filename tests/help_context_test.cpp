@@ -146,7 +146,9 @@ TEST_F(HelpDeskTest, NoAddressOrNoWebAddressIsExplainedAndNothingOpens) {
             EXPECT_EQ(box.buttons, PromptButtons::Ok);
             EXPECT_TRUE(box.text.contains("[Web addresses]")) << box.text.toStdString();
             EXPECT_TRUE(box.text.contains(program.SettingsFilePath()));
-            if (!setting.isEmpty()) EXPECT_TRUE(box.text.contains(setting));
+            if (!setting.isEmpty()) {
+                EXPECT_TRUE(box.text.contains(setting));
+            }
         }
     }
 }

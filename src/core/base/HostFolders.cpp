@@ -59,7 +59,7 @@ QString ProgramFolder() {
         return WithoutTrailingSeparator(QDir(ToHostSeparators(configured)).absolutePath());
     if (QCoreApplication::instance()) {
         const QString besideProgram = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                                      QStringLiteral("/../share/kel-pc"));
+                                                      QStringLiteral("/" KELPC_DATA_FROM_BINDIR));
         if (IsFolder(besideProgram)) return besideProgram;
     }
     const QString installed = QStringLiteral(KELPC_INSTALL_DATA_DIR);
