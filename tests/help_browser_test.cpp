@@ -8,6 +8,9 @@
 #include "gui/app/HelpHub.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
+#include "core/words/TemplateSource.h"
+#include "gui/words/WordsHub.h"
+#include "gui/words/WordsWindow.h"
 #include "support/EditorFixture.h"
 
 #include <QDesktopServices>
@@ -158,6 +161,29 @@ TEST_F(BrowserTest, F1InTheDelayDialogOpensTheIntercharacterTopic) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->browser()->source().fileName(), "ch5.htm");
     EXPECT_EQ(w->browser()->source().fragment(), "intercharacter");
+}
+
+TEST_F(BrowserTest, F1InTheWordsWindowOfAKel7731OpensTheDefinitions) {
+    program().settings.ComputerType = "7731Fig";
+    const QString database = home.path() + "/W7731FIG.MDB";
+    QString error;
+    ASSERT_TRUE(WriteTemplateDatabase(database, {{"DUP", "copy"}, {"SWAP", "swap"}}, {}, &error))
+        << error.toStdString();
+    program().settings.WordsDatabase = database;
+    gui::WordsWindow* words = gui::WordsHub::Install(*main).CreateWordsWindow();
+    ASSERT_NE(words, nullptr) << prompter.texts().join('|').toStdString();
+    // The list and each of the three text boxes.
+    for (const char* control : {"lstWords", "txtWords", "txtFile", "txtReferences"}) {
+        QWidget* w = words->findChild<QWidget*>(control);
+        ASSERT_NE(w, nullptr) << control;
+        QTest::keyClick(w, Qt::Key_F1);
+        gui::BrowserWindow* help = OnlyBrowser();
+        ASSERT_NE(help, nullptr) << control;
+        EXPECT_EQ(help->browser()->source().toLocalFile(),
+                  QStringLiteral(KELPC_SOURCE_DATA) + "/website/man7731/ch4kelpc.htm");
+        EXPECT_EQ(help->browser()->source().fragment(), "definitions");
+    }
+    EXPECT_TRUE(hub->desk().BrowserURL.endsWith("/website/man7731/ch4kelpc.htm#definitions"));
 }
 
 TEST_F(BrowserTest, TheTerminalTypeOpensNoHelp) {

@@ -56,10 +56,18 @@ void WordsHub::CloseWordsWindow() {
     window->ForceClose();
 }
 
+void WordsHub::ConnectHelp(WordsWindow& window) {
+    EditorWorkspace* editors = &EditorWorkspace::Of(main_);
+    window.contextHelp = [editors](const QString& topic) {
+        if (editors->contextHelp) editors->contextHelp(topic);
+    };
+}
+
 WordsWindow* WordsHub::CreateWordsWindow() {
     CloseWordsWindow();
     BusyPointer busy;
     auto* window = new WordsWindow(main_.program(), main_.mdiArea());
+    ConnectHelp(*window);
     if (!window->OpenAndList()) {
         window->ForceClose();
         return nullptr;
@@ -74,6 +82,7 @@ WordsWindow* WordsHub::CreateWordsWindow() {
 WordsWindow* WordsHub::ProgressWindow() {
     if (!window_) {
         window_ = new WordsWindow(main_.program(), main_.mdiArea());
+        ConnectHelp(*window_);
         window_->stopRequested = [this] { build_.StopRequested = true; };
     }
     return window_;

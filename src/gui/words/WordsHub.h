@@ -42,6 +42,8 @@ private:
     explicit WordsHub(MainFrame& main);
     void InstallBuildHooks();
     WordsWindow* ProgressWindow();
+    // F1 in the words window goes to the help of the editors' workspace.
+    void ConnectHelp(WordsWindow& window);
     bool RefuseWhileBuilding();
 
     MainFrame& main_;

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,6 +70,9 @@ WordsWindow::WordsWindow(Program& program, QMdiArea* mdiArea) : program_(program
     setWidget(body_);
     ApplyColours();
 
+    for (QWidget* w : {static_cast<QWidget*>(lstWords_), static_cast<QWidget*>(txtWords_),
+                       static_cast<QWidget*>(txtFile_), static_cast<QWidget*>(txtReferences_)})
+        w->installEventFilter(this);
     connect(lstWords_, &QListWidget::currentRowChanged, this, [this] { ShowSelected(); });
     connect(cmdESC_, &QPushButton::clicked, this, [this] {
         HideStop();
@@ -194,6 +198,14 @@ int WordsWindow::ProgressWidth() const {
 void WordsWindow::ForceClose() {
     forced_ = true;
     close();
+}
+
+bool WordsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        if (contextHelp) contextHelp(QStringLiteral("definitions"));
+        return true;
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void WordsWindow::closeEvent(QCloseEvent* event) {

@@ -47,6 +47,8 @@ public:
 
     // The Stop button was pressed.
     std::function<void()> stopRequested;
+    // F1 in the list or one of the three text boxes.
+    std::function<void(const QString& topic)> contextHelp;
 
     // Closes the window even while it is a progress display (the build
     // itself closes it).
@@ -58,6 +60,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowSelected();
