@@ -1,6 +1,7 @@
 #include "sim/Forth.h"
 
 #include "sim/ForthLayout.h"
+#include "sim/ForthWordTables.h"
 
 #include <algorithm>
 #include <cctype>
@@ -208,14 +209,16 @@ void Forth::compileString(std::string_view text) {
 
 void Forth::definePrimitive(const Primitive& p, std::uint16_t token) {
     createHeader(p.name, token);
-    if (p.immediate) memory_[cell(kLast)] |= kImmediateFlag;
+    const bool immediate =
+        (p.flags & kImmediate) || ((p.flags & kImmediateOnFig) && !TickGivesCodeField(type_));
+    if (immediate) memory_[cell(kLast)] |= kImmediateFlag;
 }
 
 void Forth::installKernel() {
     primitives_.clear();
-    installPrimitives();
-    installControlWords();
-    installFloatWords();
+    Words::AddPrimitiveWords(primitives_);
+    Words::AddControlWords(primitives_);
+    Words::AddFloatWords(primitives_);
     for (std::size_t i = 0; i < primitives_.size(); ++i)
         definePrimitive(primitives_[i], static_cast<std::uint16_t>(i));
     compileKernelSource();

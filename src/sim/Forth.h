@@ -64,16 +64,22 @@ public:
     // Inspection for tests and the board.
     std::uint16_t Here() const;
     std::uint16_t Cell(std::uint16_t address) const;
-    std::uint8_t Byte(std::uint16_t address) const { return memory_[address]; }
     std::vector<std::int16_t> Stack() const;
 
 private:
     using Action = void (*)(Forth&);
+    // How a primitive behaves in a definition.
+    enum WordFlags : unsigned {
+        kPlain = 0,
+        kImmediate = 1,       // runs while compiling
+        kImmediateOnFig = 2,  // immediate on the fig-Forth boards only (their ')
+    };
     struct Primitive {
         const char* name;
         Action action;
-        bool immediate;
+        unsigned flags = kPlain;
     };
+    struct Words;  // the tables of primitives (ForthWordTables.h)
     enum class Suspension { None, Key, Busy };
 
     // Memory.
@@ -87,7 +93,6 @@ private:
     // Stacks.
     void push(std::uint16_t v);
     std::uint16_t pop();
-    std::int16_t popSigned() { return static_cast<std::int16_t>(pop()); }
     std::uint16_t& top();
     void need(std::size_t n) const;
     void pushDouble(std::uint32_t d);
@@ -144,10 +149,7 @@ private:
     void typeMemory(std::uint16_t address, std::uint16_t length);
     std::string stringAt(std::uint16_t address, std::uint16_t length) const;
 
-    void installPrimitives();
-    void installControlWords();
     void compileKernelSource();
-    void installFloatWords();
     static std::optional<double> parseFloat(std::string_view text);
     double fpop();
 

@@ -4,6 +4,7 @@
 #include "sim/Forth.h"
 
 #include "sim/ForthLayout.h"
+#include "sim/ForthWordTables.h"
 
 #include <iterator>
 #include <stdexcept>
@@ -25,544 +26,528 @@ constexpr std::uint16_t kEndOfTag = 0xC006;
 
 }  // namespace
 
-void Forth::installControlWords() {
-    auto add = [this](const char* name, Action action, bool immediate = false) {
-        primitives_.push_back(Primitive{name, action, immediate});
-    };
-    constexpr bool kImmediate = true;
+std::uint16_t Forth::Words::tagged(Forth& f, std::uint16_t tag) {
+    if (f.stack_.size() < 2 || f.stack_.back() != tag) throw ForthError{"unstructured"};
+    f.pop();
+    return f.pop();
+}
 
-    auto expectTag = [](Forth& f, std::uint16_t tag) {
-        if (f.stack_.size() < 2 || f.stack_.back() != tag) throw ForthError{"unstructured"};
-        f.pop();
-        return f.pop();
-    };
-    static decltype(expectTag) tagged = expectTag;
-    auto compileOnly = [](Forth& f) {
-        if (!f.Compiling()) throw ForthError{"compile only"};
-    };
-    static decltype(compileOnly) onlyCompiling = compileOnly;
-    auto forward = [](Forth& f, const char* branch) {
-        f.compileNamed(branch);
-        f.push(f.here());
-        f.comma(0);
-        f.push(kOrig);
-    };
-    static decltype(forward) forwardBranch = forward;
+void Forth::Words::onlyCompiling(Forth& f) {
+    if (!f.Compiling()) throw ForthError{"compile only"};
+}
 
-    // Defining words.
-    add(":", [](Forth& f) {
-        const std::string name(f.parseNameOrFail());
-        f.createHeader(name, f.tokenOf("(DOCOL)"));
-        f.memory_[f.cell(kLast)] |= kSmudgeFlag;
-        f.colonDepth_ = f.stack_.size();
-        f.defining_ = true;
-        f.setCell(kState, 0xFFFF);
-    });
-    add(":NONAME", [](Forth& f) {
-        const std::uint16_t xt = f.here();
-        f.comma(f.tokenOf("(DOCOL)"));
-        f.push(xt);
-        f.colonDepth_ = f.stack_.size();
-        f.setCell(kState, 0xFFFF);
-    });
-    add(
-        ";",
-        [](Forth& f) {
-            onlyCompiling(f);
-            if (f.stack_.size() != f.colonDepth_) throw ForthError{"unstructured"};
-            f.compileNamed("EXIT");
-            if (f.defining_) f.memory_[f.cell(kLast)] &= static_cast<std::uint8_t>(~kSmudgeFlag);
-            f.defining_ = false;
-            f.setCell(kState, 0);
-        },
-        kImmediate);
-    add("CREATE", [](Forth& f) {
-        const std::string name(f.parseNameOrFail());
-        f.createHeader(name, f.tokenOf("(DOVAR)"));
-    });
-    add("VARIABLE", [](Forth& f) {
-        const std::string name(f.parseNameOrFail());
-        f.createHeader(name, f.tokenOf("(DOVAR)"));
-        f.comma(0);
-    });
-    add("2VARIABLE", [](Forth& f) {
-        const std::string name(f.parseNameOrFail());
-        f.createHeader(name, f.tokenOf("(DOVAR)"));
-        f.comma(0);
-        f.comma(0);
-    });
-    add("CONSTANT", [](Forth& f) {
-        const std::uint16_t v = f.pop();
-        const std::string name(f.parseNameOrFail());
-        f.createHeader(name, f.tokenOf("(DOCON)"));
-        f.comma(v);
-    });
-    add("2CONSTANT", [](Forth& f) {
-        f.need(2);
-        const std::uint16_t high = f.pop(), low = f.pop();
-        const std::string name(f.parseNameOrFail());
-        f.createHeader(name, f.tokenOf("(DO2CON)"));
-        f.comma(high);
-        f.comma(low);
-    });
-    add("VALUE", [](Forth& f) {
-        const std::uint16_t v = f.pop();
-        const std::string name(f.parseNameOrFail());
-        f.createHeader(name, f.tokenOf("(DOVALUE)"));
-        f.comma(v);
-    });
-    // TO and IS: store into the cell after the code field of the next word,
-    // which must be of the given kind; compiled, the store happens at run time.
-    static const auto storeIntoNamed = [](Forth& f, const char* runtime, const char* notKind) {
-        const std::string name(f.parseNameOrFail());
-        const auto xt = f.findName(name, nullptr);
-        if (!xt || f.cell(*xt) != f.tokenOf(runtime)) {
-            f.currentWord_ = name;
-            throw ForthError{xt ? notKind : "not found"};
-        }
-        if (f.Compiling()) {
-            f.compileNamed("(TO)");
-            f.comma(*xt);
-        } else {
-            f.setCell(static_cast<std::uint16_t>(*xt + 2), f.pop());
-        }
-    };
-    add(
-        "TO", [](Forth& f) { storeIntoNamed(f, "(DOVALUE)", "not a value"); }, kImmediate);
-    add("DEFER", [](Forth& f) {
-        const std::string name(f.parseNameOrFail());
-        f.createHeader(name, f.tokenOf("(DODEFER)"));
-        f.comma(f.xtOf("(UNSET)"));
-    });
-    add(
-        "IS", [](Forth& f) { storeIntoNamed(f, "(DODEFER)", "not deferred"); }, kImmediate);
-    add("UNUSED", [](Forth& f) {
-        const std::uint16_t end = f.type_ == BoardType::Kel7731Fig ? 0xA000 : 0xFB80;
-        f.push(f.here() < end ? static_cast<std::uint16_t>(end - f.here()) : 0);
-    });
-    add(
-        "DOES>",
-        [](Forth& f) {
-            onlyCompiling(f);
-            f.compileNamed("(DOES>)");
-        },
-        kImmediate);
-    add("IMMEDIATE", [](Forth& f) { f.memory_[f.cell(kLast)] |= kImmediateFlag; });
-    add(
-        "RECURSE",
-        [](Forth& f) {
-            onlyCompiling(f);
-            f.comma(f.lastCodeField());
-        },
-        kImmediate);
-    add("FORGET", [](Forth& f) {
-        const std::string name(f.parseNameOrFail());
-        const auto xt = f.findName(name, nullptr);
+void Forth::Words::forwardBranch(Forth& f, const char* branch) {
+    f.compileNamed(branch);
+    f.push(f.here());
+    f.comma(0);
+    f.push(kOrig);
+}
+
+// TO and IS: store into the cell after the code field of the next word,
+// which must be of the given kind; compiled, the store happens at run time.
+void Forth::Words::storeIntoNamed(Forth& f, const char* runtime, const char* notKind) {
+    const std::string name(f.parseNameOrFail());
+    const auto xt = f.findName(name, nullptr);
+    if (!xt || f.cell(*xt) != f.tokenOf(runtime)) {
         f.currentWord_ = name;
-        if (!xt) throw ForthError{"not found"};
-        if (*xt < kKernelEnd) throw ForthError{"protected"};
-        std::uint16_t nfa = f.cell(f.cell(kCurrent));
-        for (int guard = 0; nfa != 0 && guard < 20000; ++guard) {
-            const std::uint16_t link =
-                static_cast<std::uint16_t>(nfa + 1 + (f.memory_[nfa] & kLengthMask));
-            if (f.nameToCodeField(nfa) == *xt) {
-                f.setCell(f.cell(kCurrent), f.cell(link));
-                f.setCell(kDp, nfa);
-                return;
-            }
-            nfa = f.cell(link);
-        }
-    });
+        throw ForthError{xt ? notKind : "not found"};
+    }
+    if (f.Compiling()) {
+        f.compileNamed("(TO)");
+        f.comma(*xt);
+    } else {
+        f.setCell(static_cast<std::uint16_t>(*xt + 2), f.pop());
+    }
+}
 
-    // Fig-Forth field conversions: NFA, LFA and CFA take a parameter field address.
-    auto nameOfCodeField = [](Forth& f, std::uint16_t cfa) -> std::uint16_t {
-        std::uint16_t nfa = f.cell(f.cell(kContext));
-        for (int guard = 0; nfa != 0 && guard < 20000; ++guard) {
-            if (f.nameToCodeField(nfa) == cfa) return nfa;
-            nfa = f.cell(static_cast<std::uint16_t>(nfa + 1 + (f.memory_[nfa] & kLengthMask)));
-        }
-        throw ForthError{"no name"};
-    };
-    static decltype(nameOfCodeField) nameOf = nameOfCodeField;
-    add("CFA", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() - 2); });
-    add("LFA", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() - 4); });
-    add("NFA", [](Forth& f) { f.top() = nameOf(f, static_cast<std::uint16_t>(f.top() - 2)); });
-    add("PFA",
-        [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.nameToCodeField(f.top()) + 2); });
+// Fig-Forth field conversions: NFA, LFA and CFA take a parameter field address.
+std::uint16_t Forth::Words::nameOf(Forth& f, std::uint16_t cfa) {
+    std::uint16_t nfa = f.cell(f.cell(kContext));
+    for (int guard = 0; nfa != 0 && guard < 20000; ++guard) {
+        if (f.nameToCodeField(nfa) == cfa) return nfa;
+        nfa = f.cell(static_cast<std::uint16_t>(nfa + 1 + (f.memory_[nfa] & kLengthMask)));
+    }
+    throw ForthError{"no name"};
+}
 
-    // Compiler state and literals.
-    add(
-        "[", [](Forth& f) { f.setCell(kState, 0); }, kImmediate);
-    add("]", [](Forth& f) { f.setCell(kState, 0xFFFF); });
-    add(
-        "LITERAL",
-        [](Forth& f) {
-            onlyCompiling(f);
-            f.compileLiteral(f.pop());
-        },
-        kImmediate);
-    add(
-        "2LITERAL",
-        [](Forth& f) {
-            onlyCompiling(f);
-            f.need(2);
-            const std::uint16_t high = f.pop(), low = f.pop();
-            f.compileLiteral(low);
-            f.compileLiteral(high);
-        },
-        kImmediate);
-    add(
-        "'",
-        [](Forth& f) {
-            const std::string name(f.parseNameOrFail());
-            const auto xt = f.findName(name, nullptr);
-            if (!xt) {
-                f.currentWord_ = name;
-                throw ForthError{"not found"};
-            }
-            if (TickGivesCodeField(f.type_)) {
-                f.push(*xt);
-            } else if (f.Compiling()) {
-                // fig-Forth's ' is immediate: in a definition it compiles the address.
-                f.compileLiteral(static_cast<std::uint16_t>(*xt + 2));
-            } else {
-                f.push(static_cast<std::uint16_t>(*xt + 2));
-            }
-        },
-        !TickGivesCodeField(type_));
-    add(
-        "[']",
-        [](Forth& f) {
-            onlyCompiling(f);
-            const std::string name(f.parseNameOrFail());
-            const auto xt = f.findName(name, nullptr);
-            if (!xt) {
-                f.currentWord_ = name;
-                throw ForthError{"not found"};
-            }
-            f.compileLiteral(TickGivesCodeField(f.type_) ? *xt
-                                                         : static_cast<std::uint16_t>(*xt + 2));
-        },
-        kImmediate);
-    add(
-        "POSTPONE",
-        [](Forth& f) {
-            onlyCompiling(f);
-            const std::string name(f.parseNameOrFail());
-            bool immediate = false;
-            const auto xt = f.findName(name, &immediate);
-            if (!xt) {
-                f.currentWord_ = name;
-                throw ForthError{"not found"};
-            }
-            if (immediate) {
-                f.comma(*xt);
-            } else {
-                f.compileNamed("COMPILE");
-                f.comma(*xt);
-            }
-        },
-        kImmediate);
-    add(
-        "[COMPILE]",
-        [](Forth& f) {
-            onlyCompiling(f);
-            const std::string name(f.parseNameOrFail());
-            const auto xt = f.findName(name, nullptr);
-            if (!xt) {
-                f.currentWord_ = name;
-                throw ForthError{"not found"};
-            }
-            f.comma(*xt);
-        },
-        kImmediate);
-    add("FIND", [](Forth& f) {
-        const std::uint16_t counted = f.top();
-        bool immediate = false;
-        const auto xt = f.findName(
-            f.stringAt(static_cast<std::uint16_t>(counted + 1), f.memory_[counted]), &immediate);
-        if (!xt) {
-            f.push(0);
-            return;
-        }
-        f.top() = *xt;
-        f.push(immediate ? 1 : 0xFFFF);
-    });
+void Forth::Words::pushText(Forth& f, std::string_view text) {
+    const std::uint16_t start = static_cast<std::uint16_t>(
+        reinterpret_cast<const std::uint8_t*>(text.data()) - f.memory_.data());
+    f.push(start);
+    f.push(static_cast<std::uint16_t>(text.size()));
+}
 
-    // Parsing.
-    add("WORD", [](Forth& f) {
-        const char delimiter = static_cast<char>(f.pop());
-        const std::uint16_t source = f.cell(kSourceAddress);
-        const std::uint16_t length = f.cell(kSourceLength);
-        std::uint16_t in = f.cell(kToIn);
-        while (in < length &&
-               (f.memory_[static_cast<std::uint16_t>(source + in)] ==
-                    static_cast<std::uint8_t>(delimiter) ||
-                (delimiter == ' ' && f.memory_[static_cast<std::uint16_t>(source + in)] < ' ')))
-            ++in;
-        f.setCell(kToIn, in);
-        const std::string text(f.parse(delimiter));
-        const std::size_t n = std::min<std::size_t>(text.size(), 255);
-        f.memory_[kWordBuffer] = static_cast<std::uint8_t>(n);
-        for (std::size_t i = 0; i < n; ++i)
-            f.memory_[kWordBuffer + 1 + i] = static_cast<std::uint8_t>(text[i]);
-        f.memory_[kWordBuffer + 1 + n] = ' ';
-        f.push(kWordBuffer);
-    });
-    auto pushParsed = [](Forth& f, std::string_view text) {
-        const std::uint16_t start = static_cast<std::uint16_t>(
-            reinterpret_cast<const std::uint8_t*>(text.data()) - f.memory_.data());
-        f.push(start);
-        f.push(static_cast<std::uint16_t>(text.size()));
-    };
-    static decltype(pushParsed) pushText = pushParsed;
-    add("PARSE", [](Forth& f) { pushText(f, f.parse(static_cast<char>(f.pop()))); });
-    add("PARSE-NAME", [](Forth& f) { pushText(f, f.parseName()); });
-    add("SOURCE", [](Forth& f) {
-        f.push(f.cell(kSourceAddress));
-        f.push(f.cell(kSourceLength));
-    });
-    add("SOURCE-ID", [](Forth& f) { f.push(f.cell(kSourceId)); });
-    add("EVALUATE", [](Forth& f) {
-        f.need(2);
-        const std::uint16_t n = f.pop(), a = f.pop();
-        if (a + n > 0x10000) throw ForthError{"bad address"};
-        f.evaluate(a, n);
-    });
-    add("CHAR", [](Forth& f) { f.push(static_cast<std::uint8_t>(f.parseNameOrFail()[0])); });
-    add(
-        "[CHAR]",
-        [](Forth& f) {
-            onlyCompiling(f);
-            f.compileLiteral(static_cast<std::uint8_t>(f.parseNameOrFail()[0]));
-        },
-        kImmediate);
-    add(
-        "(",
-        [](Forth& f) {
-            f.parse(')');
-            // Only text read from the link: a comment in EVALUATE ends with its string.
-            f.commentOpen_ = !f.delimiterFound_ && f.cell(kSourceId) == 0;
-        },
-        kImmediate);
-    add(
-        "\\", [](Forth& f) { f.setCell(kToIn, f.cell(kSourceLength)); }, kImmediate);
-    add(
-        ".(", [](Forth& f) { f.type(f.parse(')')); }, kImmediate);
-    add(
-        ".\"",
-        [](Forth& f) {
-            const std::string text(f.parse('"'));
-            if (f.Compiling()) {
-                f.compileNamed("(.\")");
-                f.compileString(text);
-            } else {
-                f.type(text);
-            }
-        },
-        kImmediate);
-    add(
-        "S\"",
-        [](Forth& f) {
-            const std::string text(f.parse('"'));
-            if (f.Compiling()) {
-                f.compileNamed("(S\")");
-                f.compileString(text);
-                return;
-            }
-            // At the prompt the string lives in one of two buffers taken in turn.
-            const std::uint16_t buffer =
-                static_cast<std::uint16_t>(kStringBuffers + 0x100 * f.stringBufferIndex_);
-            f.stringBufferIndex_ = 1 - f.stringBufferIndex_;
-            const std::size_t n = std::min<std::size_t>(text.size(), 255);
-            for (std::size_t i = 0; i < n; ++i)
-                f.memory_[buffer + i] = static_cast<std::uint8_t>(text[i]);
-            f.push(buffer);
-            f.push(static_cast<std::uint16_t>(n));
-        },
-        kImmediate);
-    add(
-        "C\"",
-        [](Forth& f) {
-            onlyCompiling(f);
-            const std::string text(f.parse('"'));
-            f.compileNamed("(C\")");
-            f.compileString(text);
-        },
-        kImmediate);
-    add(
-        "ABORT\"",
-        [](Forth& f) {
-            onlyCompiling(f);
-            const std::string text(f.parse('"'));
-            f.compileNamed("(ABORT\")");
-            f.compileString(text);
-        },
-        kImmediate);
+void Forth::Words::startLoop(Forth& f, const char* runtime) {
+    onlyCompiling(f);
+    f.compileNamed(runtime);
+    f.push(f.here());
+    f.comma(0);
+    f.push(f.here());
+    f.push(kDoTag);
+}
 
-    // Conditional interpretation; the skipping itself is done by the interpreter.
-    add(
-        "[IF]",
-        [](Forth& f) {
-            if (f.pop() == 0) f.skipDepth_ = 1;
-        },
-        kImmediate);
-    add(
-        "[ELSE]", [](Forth& f) { f.skipDepth_ = 1; }, kImmediate);
-    add(
-        "[THEN]", [](Forth&) {}, kImmediate);
+void Forth::Words::endLoop(Forth& f, const char* runtime) {
+    onlyCompiling(f);
+    if (f.stack_.size() < 3 || f.stack_.back() != kDoTag) throw ForthError{"unstructured"};
+    f.pop();
+    const std::uint16_t start = f.pop();
+    const std::uint16_t leaveCell = f.pop();
+    f.compileNamed(runtime);
+    f.comma(start);
+    f.setCell(leaveCell, f.here());
+}
 
-    // Control structures.
-    add(
-        "IF",
-        [](Forth& f) {
-            onlyCompiling(f);
-            forwardBranch(f, "(0BRANCH)");
-        },
-        kImmediate);
-    add(
-        "ELSE",
-        [](Forth& f) {
-            onlyCompiling(f);
-            const std::uint16_t orig = tagged(f, kOrig);
-            forwardBranch(f, "(BRANCH)");
-            f.setCell(orig, f.here());
-        },
-        kImmediate);
-    add(
-        "THEN",
-        [](Forth& f) {
-            onlyCompiling(f);
-            f.setCell(tagged(f, kOrig), f.here());
-        },
-        kImmediate);
-    add(
-        "BEGIN",
-        [](Forth& f) {
-            onlyCompiling(f);
-            f.push(f.here());
-            f.push(kDest);
-        },
-        kImmediate);
-    add(
-        "UNTIL",
-        [](Forth& f) {
-            onlyCompiling(f);
-            const std::uint16_t dest = tagged(f, kDest);
-            f.compileNamed("(0BRANCH)");
-            f.comma(dest);
-        },
-        kImmediate);
-    add(
-        "AGAIN",
-        [](Forth& f) {
-            onlyCompiling(f);
-            const std::uint16_t dest = tagged(f, kDest);
-            f.compileNamed("(BRANCH)");
-            f.comma(dest);
-        },
-        kImmediate);
-    add(
-        "WHILE",
-        [](Forth& f) {
-            onlyCompiling(f);
-            const std::uint16_t dest = tagged(f, kDest);
-            forwardBranch(f, "(0BRANCH)");
-            f.push(dest);
-            f.push(kDest);
-        },
-        kImmediate);
-    add(
-        "REPEAT",
-        [](Forth& f) {
-            onlyCompiling(f);
-            const std::uint16_t dest = tagged(f, kDest);
-            f.compileNamed("(BRANCH)");
-            f.comma(dest);
-            f.setCell(tagged(f, kOrig), f.here());
-        },
-        kImmediate);
-    auto doStart = [](Forth& f, const char* runtime) {
-        onlyCompiling(f);
-        f.compileNamed(runtime);
-        f.push(f.here());
-        f.comma(0);
-        f.push(f.here());
-        f.push(kDoTag);
-    };
-    static decltype(doStart) startLoop = doStart;
-    auto doEnd = [](Forth& f, const char* runtime) {
-        onlyCompiling(f);
-        if (f.stack_.size() < 3 || f.stack_.back() != kDoTag) throw ForthError{"unstructured"};
-        f.pop();
-        const std::uint16_t start = f.pop();
-        const std::uint16_t leaveCell = f.pop();
-        f.compileNamed(runtime);
-        f.comma(start);
-        f.setCell(leaveCell, f.here());
-    };
-    static decltype(doEnd) endLoop = doEnd;
-    add(
-        "DO", [](Forth& f) { startLoop(f, "(DO)"); }, kImmediate);
-    add(
-        "?DO", [](Forth& f) { startLoop(f, "(?DO)"); }, kImmediate);
-    add(
-        "LOOP", [](Forth& f) { endLoop(f, "(LOOP)"); }, kImmediate);
-    add(
-        "+LOOP", [](Forth& f) { endLoop(f, "(+LOOP)"); }, kImmediate);
-    add(
-        "LEAVE",
-        [](Forth& f) {
-            onlyCompiling(f);
-            f.compileNamed("(LEAVE)");
-        },
-        kImmediate);
-    add(
-        "CASE",
-        [](Forth& f) {
-            onlyCompiling(f);
-            f.push(0);
-            f.push(kCaseTag);
-        },
-        kImmediate);
-    add(
-        "OF",
-        [](Forth& f) {
-            onlyCompiling(f);
-            f.compileNamed("OVER");
-            f.compileNamed("=");
-            f.compileNamed("(0BRANCH)");
-            f.push(f.here());
-            f.comma(0);
-            f.push(kOfTag);
-            f.compileNamed("DROP");
-        },
-        kImmediate);
-    add(
-        "ENDOF",
-        [](Forth& f) {
-            onlyCompiling(f);
-            const std::uint16_t of = tagged(f, kOfTag);
-            f.compileNamed("(BRANCH)");
-            const std::uint16_t exit = f.here();
-            f.comma(0);
-            f.setCell(of, f.here());
-            f.push(exit);
-            f.push(kEndOfTag);
-        },
-        kImmediate);
-    add(
-        "ENDCASE",
-        [](Forth& f) {
-            onlyCompiling(f);
-            f.compileNamed("DROP");
-            while (!f.stack_.empty() && f.stack_.back() == kEndOfTag) {
-                f.pop();
-                f.setCell(f.pop(), f.here());
-            }
-            tagged(f, kCaseTag);
-        },
-        kImmediate);
+// Defining words.
+const Forth::Primitive Forth::Words::kDefining[] = {
+    {":",
+     [](Forth& f) {
+         const std::string name(f.parseNameOrFail());
+         f.createHeader(name, f.tokenOf("(DOCOL)"));
+         f.memory_[f.cell(kLast)] |= kSmudgeFlag;
+         f.colonDepth_ = f.stack_.size();
+         f.defining_ = true;
+         f.setCell(kState, 0xFFFF);
+     }},
+    {":NONAME",
+     [](Forth& f) {
+         const std::uint16_t xt = f.here();
+         f.comma(f.tokenOf("(DOCOL)"));
+         f.push(xt);
+         f.colonDepth_ = f.stack_.size();
+         f.setCell(kState, 0xFFFF);
+     }},
+    {";",
+     [](Forth& f) {
+         onlyCompiling(f);
+         if (f.stack_.size() != f.colonDepth_) throw ForthError{"unstructured"};
+         f.compileNamed("EXIT");
+         if (f.defining_) f.memory_[f.cell(kLast)] &= static_cast<std::uint8_t>(~kSmudgeFlag);
+         f.defining_ = false;
+         f.setCell(kState, 0);
+     },
+     kImmediate},
+    {"CREATE",
+     [](Forth& f) {
+         const std::string name(f.parseNameOrFail());
+         f.createHeader(name, f.tokenOf("(DOVAR)"));
+     }},
+    {"VARIABLE",
+     [](Forth& f) {
+         const std::string name(f.parseNameOrFail());
+         f.createHeader(name, f.tokenOf("(DOVAR)"));
+         f.comma(0);
+     }},
+    {"2VARIABLE",
+     [](Forth& f) {
+         const std::string name(f.parseNameOrFail());
+         f.createHeader(name, f.tokenOf("(DOVAR)"));
+         f.comma(0);
+         f.comma(0);
+     }},
+    {"CONSTANT",
+     [](Forth& f) {
+         const std::uint16_t v = f.pop();
+         const std::string name(f.parseNameOrFail());
+         f.createHeader(name, f.tokenOf("(DOCON)"));
+         f.comma(v);
+     }},
+    {"2CONSTANT",
+     [](Forth& f) {
+         f.need(2);
+         const std::uint16_t high = f.pop(), low = f.pop();
+         const std::string name(f.parseNameOrFail());
+         f.createHeader(name, f.tokenOf("(DO2CON)"));
+         f.comma(high);
+         f.comma(low);
+     }},
+    {"VALUE",
+     [](Forth& f) {
+         const std::uint16_t v = f.pop();
+         const std::string name(f.parseNameOrFail());
+         f.createHeader(name, f.tokenOf("(DOVALUE)"));
+         f.comma(v);
+     }},
+    {"TO", [](Forth& f) { storeIntoNamed(f, "(DOVALUE)", "not a value"); }, kImmediate},
+    {"DEFER",
+     [](Forth& f) {
+         const std::string name(f.parseNameOrFail());
+         f.createHeader(name, f.tokenOf("(DODEFER)"));
+         f.comma(f.xtOf("(UNSET)"));
+     }},
+    {"IS", [](Forth& f) { storeIntoNamed(f, "(DODEFER)", "not deferred"); }, kImmediate},
+    {"UNUSED",
+     [](Forth& f) {
+         const std::uint16_t end = f.type_ == BoardType::Kel7731Fig ? 0xA000 : 0xFB80;
+         f.push(f.here() < end ? static_cast<std::uint16_t>(end - f.here()) : 0);
+     }},
+    {"DOES>",
+     [](Forth& f) {
+         onlyCompiling(f);
+         f.compileNamed("(DOES>)");
+     },
+     kImmediate},
+    {"IMMEDIATE", [](Forth& f) { f.memory_[f.cell(kLast)] |= kImmediateFlag; }},
+    {"RECURSE",
+     [](Forth& f) {
+         onlyCompiling(f);
+         f.comma(f.lastCodeField());
+     },
+     kImmediate},
+    {"FORGET",
+     [](Forth& f) {
+         const std::string name(f.parseNameOrFail());
+         const auto xt = f.findName(name, nullptr);
+         f.currentWord_ = name;
+         if (!xt) throw ForthError{"not found"};
+         if (*xt < kKernelEnd) throw ForthError{"protected"};
+         std::uint16_t nfa = f.cell(f.cell(kCurrent));
+         for (int guard = 0; nfa != 0 && guard < 20000; ++guard) {
+             const std::uint16_t link =
+                 static_cast<std::uint16_t>(nfa + 1 + (f.memory_[nfa] & kLengthMask));
+             if (f.nameToCodeField(nfa) == *xt) {
+                 f.setCell(f.cell(kCurrent), f.cell(link));
+                 f.setCell(kDp, nfa);
+                 return;
+             }
+             nfa = f.cell(link);
+         }
+     }},
+
+    {"CFA", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() - 2); }},
+    {"LFA", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() - 4); }},
+    {"NFA", [](Forth& f) { f.top() = nameOf(f, static_cast<std::uint16_t>(f.top() - 2)); }},
+    {"PFA", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.nameToCodeField(f.top()) + 2); }},
+};
+
+// Compiler state and literals.
+const Forth::Primitive Forth::Words::kCompilerState[] = {
+    {"[", [](Forth& f) { f.setCell(kState, 0); }, kImmediate},
+    {"]", [](Forth& f) { f.setCell(kState, 0xFFFF); }},
+    {"LITERAL",
+     [](Forth& f) {
+         onlyCompiling(f);
+         f.compileLiteral(f.pop());
+     },
+     kImmediate},
+    {"2LITERAL",
+     [](Forth& f) {
+         onlyCompiling(f);
+         f.need(2);
+         const std::uint16_t high = f.pop(), low = f.pop();
+         f.compileLiteral(low);
+         f.compileLiteral(high);
+     },
+     kImmediate},
+    {"'",
+     [](Forth& f) {
+         const std::string name(f.parseNameOrFail());
+         const auto xt = f.findName(name, nullptr);
+         if (!xt) {
+             f.currentWord_ = name;
+             throw ForthError{"not found"};
+         }
+         if (TickGivesCodeField(f.type_)) {
+             f.push(*xt);
+         } else if (f.Compiling()) {
+             // fig-Forth's ' is immediate: in a definition it compiles the address.
+             f.compileLiteral(static_cast<std::uint16_t>(*xt + 2));
+         } else {
+             f.push(static_cast<std::uint16_t>(*xt + 2));
+         }
+     },
+     kImmediateOnFig},
+    {"[']",
+     [](Forth& f) {
+         onlyCompiling(f);
+         const std::string name(f.parseNameOrFail());
+         const auto xt = f.findName(name, nullptr);
+         if (!xt) {
+             f.currentWord_ = name;
+             throw ForthError{"not found"};
+         }
+         f.compileLiteral(TickGivesCodeField(f.type_) ? *xt : static_cast<std::uint16_t>(*xt + 2));
+     },
+     kImmediate},
+    {"POSTPONE",
+     [](Forth& f) {
+         onlyCompiling(f);
+         const std::string name(f.parseNameOrFail());
+         bool immediate = false;
+         const auto xt = f.findName(name, &immediate);
+         if (!xt) {
+             f.currentWord_ = name;
+             throw ForthError{"not found"};
+         }
+         if (immediate) {
+             f.comma(*xt);
+         } else {
+             f.compileNamed("COMPILE");
+             f.comma(*xt);
+         }
+     },
+     kImmediate},
+    {"[COMPILE]",
+     [](Forth& f) {
+         onlyCompiling(f);
+         const std::string name(f.parseNameOrFail());
+         const auto xt = f.findName(name, nullptr);
+         if (!xt) {
+             f.currentWord_ = name;
+             throw ForthError{"not found"};
+         }
+         f.comma(*xt);
+     },
+     kImmediate},
+    {"FIND",
+     [](Forth& f) {
+         const std::uint16_t counted = f.top();
+         bool immediate = false;
+         const auto xt = f.findName(
+             f.stringAt(static_cast<std::uint16_t>(counted + 1), f.memory_[counted]), &immediate);
+         if (!xt) {
+             f.push(0);
+             return;
+         }
+         f.top() = *xt;
+         f.push(immediate ? 1 : 0xFFFF);
+     }},
+};
+
+// Parsing.
+const Forth::Primitive Forth::Words::kParsing[] = {
+    {"WORD",
+     [](Forth& f) {
+         const char delimiter = static_cast<char>(f.pop());
+         const std::uint16_t source = f.cell(kSourceAddress);
+         const std::uint16_t length = f.cell(kSourceLength);
+         std::uint16_t in = f.cell(kToIn);
+         while (in < length &&
+                (f.memory_[static_cast<std::uint16_t>(source + in)] ==
+                     static_cast<std::uint8_t>(delimiter) ||
+                 (delimiter == ' ' && f.memory_[static_cast<std::uint16_t>(source + in)] < ' ')))
+             ++in;
+         f.setCell(kToIn, in);
+         const std::string text(f.parse(delimiter));
+         const std::size_t n = std::min<std::size_t>(text.size(), 255);
+         f.memory_[kWordBuffer] = static_cast<std::uint8_t>(n);
+         for (std::size_t i = 0; i < n; ++i)
+             f.memory_[kWordBuffer + 1 + i] = static_cast<std::uint8_t>(text[i]);
+         f.memory_[kWordBuffer + 1 + n] = ' ';
+         f.push(kWordBuffer);
+     }},
+    {"PARSE", [](Forth& f) { pushText(f, f.parse(static_cast<char>(f.pop()))); }},
+    {"PARSE-NAME", [](Forth& f) { pushText(f, f.parseName()); }},
+    {"SOURCE",
+     [](Forth& f) {
+         f.push(f.cell(kSourceAddress));
+         f.push(f.cell(kSourceLength));
+     }},
+    {"SOURCE-ID", [](Forth& f) { f.push(f.cell(kSourceId)); }},
+    {"EVALUATE",
+     [](Forth& f) {
+         f.need(2);
+         const std::uint16_t n = f.pop(), a = f.pop();
+         if (a + n > 0x10000) throw ForthError{"bad address"};
+         f.evaluate(a, n);
+     }},
+    {"CHAR", [](Forth& f) { f.push(static_cast<std::uint8_t>(f.parseNameOrFail()[0])); }},
+    {"[CHAR]",
+     [](Forth& f) {
+         onlyCompiling(f);
+         f.compileLiteral(static_cast<std::uint8_t>(f.parseNameOrFail()[0]));
+     },
+     kImmediate},
+    {"(",
+     [](Forth& f) {
+         f.parse(')');
+         // Only text read from the link: a comment in EVALUATE ends with its string.
+         f.commentOpen_ = !f.delimiterFound_ && f.cell(kSourceId) == 0;
+     },
+     kImmediate},
+    {"\\", [](Forth& f) { f.setCell(kToIn, f.cell(kSourceLength)); }, kImmediate},
+    {".(", [](Forth& f) { f.type(f.parse(')')); }, kImmediate},
+    {".\"",
+     [](Forth& f) {
+         const std::string text(f.parse('"'));
+         if (f.Compiling()) {
+             f.compileNamed("(.\")");
+             f.compileString(text);
+         } else {
+             f.type(text);
+         }
+     },
+     kImmediate},
+    {"S\"",
+     [](Forth& f) {
+         const std::string text(f.parse('"'));
+         if (f.Compiling()) {
+             f.compileNamed("(S\")");
+             f.compileString(text);
+             return;
+         }
+         // At the prompt the string lives in one of two buffers taken in turn.
+         const std::uint16_t buffer =
+             static_cast<std::uint16_t>(kStringBuffers + 0x100 * f.stringBufferIndex_);
+         f.stringBufferIndex_ = 1 - f.stringBufferIndex_;
+         const std::size_t n = std::min<std::size_t>(text.size(), 255);
+         for (std::size_t i = 0; i < n; ++i)
+             f.memory_[buffer + i] = static_cast<std::uint8_t>(text[i]);
+         f.push(buffer);
+         f.push(static_cast<std::uint16_t>(n));
+     },
+     kImmediate},
+    {"C\"",
+     [](Forth& f) {
+         onlyCompiling(f);
+         const std::string text(f.parse('"'));
+         f.compileNamed("(C\")");
+         f.compileString(text);
+     },
+     kImmediate},
+    {"ABORT\"",
+     [](Forth& f) {
+         onlyCompiling(f);
+         const std::string text(f.parse('"'));
+         f.compileNamed("(ABORT\")");
+         f.compileString(text);
+     },
+     kImmediate},
+};
+
+// Conditional interpretation; the skipping itself is done by the interpreter.
+const Forth::Primitive Forth::Words::kConditional[] = {
+    {"[IF]",
+     [](Forth& f) {
+         if (f.pop() == 0) f.skipDepth_ = 1;
+     },
+     kImmediate},
+    {"[ELSE]", [](Forth& f) { f.skipDepth_ = 1; }, kImmediate},
+    {"[THEN]", [](Forth&) {}, kImmediate},
+};
+
+// Control structures.
+const Forth::Primitive Forth::Words::kControl[] = {
+    {"IF",
+     [](Forth& f) {
+         onlyCompiling(f);
+         forwardBranch(f, "(0BRANCH)");
+     },
+     kImmediate},
+    {"ELSE",
+     [](Forth& f) {
+         onlyCompiling(f);
+         const std::uint16_t orig = tagged(f, kOrig);
+         forwardBranch(f, "(BRANCH)");
+         f.setCell(orig, f.here());
+     },
+     kImmediate},
+    {"THEN",
+     [](Forth& f) {
+         onlyCompiling(f);
+         f.setCell(tagged(f, kOrig), f.here());
+     },
+     kImmediate},
+    {"BEGIN",
+     [](Forth& f) {
+         onlyCompiling(f);
+         f.push(f.here());
+         f.push(kDest);
+     },
+     kImmediate},
+    {"UNTIL",
+     [](Forth& f) {
+         onlyCompiling(f);
+         const std::uint16_t dest = tagged(f, kDest);
+         f.compileNamed("(0BRANCH)");
+         f.comma(dest);
+     },
+     kImmediate},
+    {"AGAIN",
+     [](Forth& f) {
+         onlyCompiling(f);
+         const std::uint16_t dest = tagged(f, kDest);
+         f.compileNamed("(BRANCH)");
+         f.comma(dest);
+     },
+     kImmediate},
+    {"WHILE",
+     [](Forth& f) {
+         onlyCompiling(f);
+         const std::uint16_t dest = tagged(f, kDest);
+         forwardBranch(f, "(0BRANCH)");
+         f.push(dest);
+         f.push(kDest);
+     },
+     kImmediate},
+    {"REPEAT",
+     [](Forth& f) {
+         onlyCompiling(f);
+         const std::uint16_t dest = tagged(f, kDest);
+         f.compileNamed("(BRANCH)");
+         f.comma(dest);
+         f.setCell(tagged(f, kOrig), f.here());
+     },
+     kImmediate},
+    {"DO", [](Forth& f) { startLoop(f, "(DO)"); }, kImmediate},
+    {"?DO", [](Forth& f) { startLoop(f, "(?DO)"); }, kImmediate},
+    {"LOOP", [](Forth& f) { endLoop(f, "(LOOP)"); }, kImmediate},
+    {"+LOOP", [](Forth& f) { endLoop(f, "(+LOOP)"); }, kImmediate},
+    {"LEAVE",
+     [](Forth& f) {
+         onlyCompiling(f);
+         f.compileNamed("(LEAVE)");
+     },
+     kImmediate},
+    {"CASE",
+     [](Forth& f) {
+         onlyCompiling(f);
+         f.push(0);
+         f.push(kCaseTag);
+     },
+     kImmediate},
+    {"OF",
+     [](Forth& f) {
+         onlyCompiling(f);
+         f.compileNamed("OVER");
+         f.compileNamed("=");
+         f.compileNamed("(0BRANCH)");
+         f.push(f.here());
+         f.comma(0);
+         f.push(kOfTag);
+         f.compileNamed("DROP");
+     },
+     kImmediate},
+    {"ENDOF",
+     [](Forth& f) {
+         onlyCompiling(f);
+         const std::uint16_t of = tagged(f, kOfTag);
+         f.compileNamed("(BRANCH)");
+         const std::uint16_t exit = f.here();
+         f.comma(0);
+         f.setCell(of, f.here());
+         f.push(exit);
+         f.push(kEndOfTag);
+     },
+     kImmediate},
+    {"ENDCASE",
+     [](Forth& f) {
+         onlyCompiling(f);
+         f.compileNamed("DROP");
+         while (!f.stack_.empty() && f.stack_.back() == kEndOfTag) {
+             f.pop();
+             f.setCell(f.pop(), f.here());
+         }
+         tagged(f, kCaseTag);
+     },
+     kImmediate},
+};
+
+void Forth::Words::AddControlWords(std::vector<Primitive>& to) {
+    Append(to, kDefining);
+    Append(to, kCompilerState);
+    Append(to, kParsing);
+    Append(to, kConditional);
+    Append(to, kControl);
 }
 
 // Kernel words written in Forth: they run in the inner interpreter, so ACCEPT

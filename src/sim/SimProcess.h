@@ -22,7 +22,6 @@ public:
     void Stop();
     // Waits up to timeoutMs for the program to end by itself.
     bool WaitForEnd(int timeoutMs);
-    bool Running() const { return process_.state() != QProcess::NotRunning; }
     int ExitCode() const { return process_.exitCode(); }
 
     const QString& PtyPath() const { return ptyPath_; }

@@ -1,0 +1,73 @@
+#pragma once
+
+// The kernel's primitive words as tables of entries, one table for each
+// group of words. The tables are members of a nested class, so that their
+// actions reach the machine's private parts. The order of the entries over
+// all tables gives each primitive its token (code field value), so the
+// run-time actions of the defining words stay first.
+#include "sim/Forth.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kel::sim {
+
+struct Forth::Words {
+    template <std::size_t N>
+    static void Append(std::vector<Primitive>& to, const Primitive (&table)[N]) {
+        to.insert(to.end(), table, table + N);
+    }
+
+    // ForthWords.cpp: run-time words, stack, arithmetic, memory, output, board commands.
+    static void AddPrimitiveWords(std::vector<Primitive>& to);
+    static const Primitive kRunTime[];
+    static const Primitive kCompiledRunTime[];
+    static const Primitive kStack[];
+    static const Primitive kArithmetic[];
+    static const Primitive kComparison[];
+    static const Primitive kDouble[];
+    static const Primitive kMemory[];
+    static const Primitive kStrings[];
+    static const Primitive kSystemVariables[];
+    static const Primitive kExecution[];
+    static const Primitive kOutput[];
+    static const Primitive kInput[];
+    static const Primitive kBoardCommands[];
+    static void loopEnd(Forth& f, std::int16_t step);
+    static std::pair<std::uint16_t, std::uint16_t> inlineString(Forth& f);
+    static std::pair<std::int32_t, std::int32_t> divide(Forth&, std::int32_t n, std::int32_t d);
+    static void fill(Forth& f, std::uint8_t c, std::uint16_t a, std::uint16_t n);
+    static void copy(Forth& f, std::uint16_t from, std::uint16_t to, std::uint16_t n, bool up);
+    static void rightAligned(Forth& f, const std::string& text, std::int16_t width);
+    static void hold(Forth& f, std::uint8_t c);
+    static void digit(Forth& f);
+    static void setClock(Forth& f, std::uint16_t at);
+
+    // ForthCompilerWords.cpp: defining words, parsing, control structures.
+    static void AddControlWords(std::vector<Primitive>& to);
+    static const Primitive kDefining[];
+    static const Primitive kCompilerState[];
+    static const Primitive kParsing[];
+    static const Primitive kConditional[];
+    static const Primitive kControl[];
+    static std::uint16_t tagged(Forth& f, std::uint16_t tag);
+    static void onlyCompiling(Forth& f);
+    static void forwardBranch(Forth& f, const char* branch);
+    static void storeIntoNamed(Forth& f, const char* runtime, const char* notKind);
+    static std::uint16_t nameOf(Forth& f, std::uint16_t cfa);
+    static void pushText(Forth& f, std::string_view text);
+    static void startLoop(Forth& f, const char* runtime);
+    static void endLoop(Forth& f, const char* runtime);
+
+    // ForthFloatWords.cpp: the floating-point words.
+    static void AddFloatWords(std::vector<Primitive>& to);
+    static const Primitive kFloat[];
+    static void pushFloat(Forth& f, double r);
+    static void storeFloat(Forth& f, std::uint16_t a, double r);
+    static double fetchFloat(const Forth& f, std::uint16_t a);
+};
+
+}  // namespace kel::sim
