@@ -27,7 +27,59 @@ bool IsBlank(std::uint8_t c) {
     return c <= ' ';
 }
 
+// The board's own errors with their standard throw codes.
+struct ReasonCode {
+    const char* reason;
+    int code;
+};
+constexpr ReasonCode kReasonCodes[] = {
+    {"aborted", -1},
+    {"stack full", -3},
+    {"stack empty", -4},
+    {"return stack full", -5},
+    {"return stack empty", -6},
+    {"dictionary full", -8},
+    {"bad address", -9},
+    {"not executable", -9},
+    {"division by zero", -10},
+    {"result out of range", -11},
+    {"not found", -13},
+    {"compile only", -14},
+    {"protected", -15},
+    {"missing name", -16},
+    {"picture too long", -17},
+    {"name too long", -19},
+    {"unsupported", -21},
+    {"unstructured", -22},
+    {"invalid argument", -24},
+    {"not a value", -32},
+    {"not deferred", -32},
+    {"interrupted", -28},
+    {"floating-point stack full", -44},
+    {"floating-point stack empty", -45},
+    {"search order full", -49},
+    {"search order empty", -50},
+    {"no input", -57},
+    {"unbalanced [IF]", -58},
+};
+
 }  // namespace
+
+ForthError::ForthError(std::string why) : reason(std::move(why)), code(-21) {
+    for (const ReasonCode& rc : kReasonCodes) {
+        if (reason == rc.reason) {
+            code = rc.code;
+            break;
+        }
+    }
+}
+
+std::string ThrowReason(int code) {
+    for (const ReasonCode& rc : kReasonCodes) {
+        if (rc.code == code) return rc.reason;
+    }
+    return "exception " + std::to_string(code);
+}
 
 Forth::Forth(BoardType type) : type_(type) {
     stack_.reserve(kStackCells);
@@ -153,8 +205,17 @@ std::uint16_t Forth::createHeader(std::string_view name, std::uint16_t code) {
 }
 
 std::optional<std::uint16_t> Forth::findName(std::string_view name, bool* immediate) const {
+    const std::size_t count = orderCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (const auto xt = findInWordlist(name, orderEntry(i), immediate)) return xt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint16_t> Forth::findInWordlist(std::string_view name, std::uint16_t wid,
+                                                   bool* immediate) const {
     if (name.empty() || name.size() > kLengthMask) return std::nullopt;
-    std::uint16_t nfa = cell(cell(kContext));
+    std::uint16_t nfa = cell(wid);
     // A forget line may leave a chain of any shape; a bounded walk cannot hang.
     for (int guard = 0; nfa != 0 && guard < 20000; ++guard) {
         const std::uint8_t count = memory_[nfa];
@@ -173,6 +234,61 @@ std::optional<std::uint16_t> Forth::findName(std::string_view name, bool* immedi
         nfa = cell(static_cast<std::uint16_t>(nfa + 1 + length));
     }
     return std::nullopt;
+}
+
+// The first entry of the search order is CONTEXT; a count of 0 searches nothing.
+std::size_t Forth::orderCount() const {
+    return std::min<std::size_t>(cell(kOrderCount), kOrderLimit);
+}
+
+std::uint16_t Forth::orderEntry(std::size_t i) const {
+    return i == 0 ? cell(kContext) : cell(static_cast<std::uint16_t>(kOrderRest + 2 * (i - 1)));
+}
+
+void Forth::setOrderEntry(std::size_t i, std::uint16_t wid) {
+    setCell(i == 0 ? kContext : static_cast<std::uint16_t>(kOrderRest + 2 * (i - 1)), wid);
+}
+
+// FORTH-WORDLIST and every wordlist made by WORDLIST, newest first.
+std::vector<std::uint16_t> Forth::allWordlists() const {
+    std::vector<std::uint16_t> out;
+    for (std::uint16_t wid = cell(kWordlistLink); wid != 0 && out.size() < 1000;
+         wid = cell(static_cast<std::uint16_t>(wid + 2)))
+        out.push_back(wid);
+    out.push_back(kForthHead);
+    return out;
+}
+
+std::vector<std::string> Forth::WordNames() const {
+    std::vector<std::string> newestFirst;
+    for (std::uint16_t wid : allWordlists()) {
+        std::uint16_t nfa = cell(wid);
+        for (int guard = 0; nfa != 0 && guard < 20000; ++guard) {
+            const std::uint16_t length = memory_[nfa] & kLengthMask;
+            if (!(memory_[nfa] & kSmudgeFlag))
+                newestFirst.push_back(stringAt(static_cast<std::uint16_t>(nfa + 1), length));
+            nfa = cell(static_cast<std::uint16_t>(nfa + 1 + length));
+        }
+    }
+    std::vector<std::string> out;
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
+        const bool seen = std::any_of(out.begin(), out.end(),
+                                      [&](const std::string& name) { return SameName(name, *it); });
+        if (!seen) out.push_back(*it);
+    }
+    return out;
+}
+
+std::optional<std::uint16_t> Forth::localSlot(std::string_view name) const {
+    for (const auto& [local, slot] : compileLocals_) {
+        if (SameName(local, name)) return slot;
+    }
+    return std::nullopt;
+}
+
+void Forth::clearCompileLocals() {
+    compileLocals_.clear();
+    pendingLocals_.clear();
 }
 
 std::uint16_t Forth::nameToCodeField(std::uint16_t nfa) const {
@@ -208,6 +324,9 @@ void Forth::compileString(std::string_view text) {
 }
 
 void Forth::definePrimitive(const Primitive& p, std::uint16_t token) {
+    const bool fig = !TickGivesCodeField(type_);
+    if ((p.flags & kAnsOnly) && fig) return;
+    if ((p.flags & kFigOnly) && !fig) return;
     createHeader(p.name, token);
     const bool immediate =
         (p.flags & kImmediate) || ((p.flags & kImmediateOnFig) && !TickGivesCodeField(type_));
@@ -218,10 +337,13 @@ void Forth::installKernel() {
     primitives_.clear();
     Words::AddPrimitiveWords(primitives_);
     Words::AddControlWords(primitives_);
+    Words::AddExtensionWords(primitives_);
     Words::AddFloatWords(primitives_);
     for (std::size_t i = 0; i < primitives_.size(); ++i)
         definePrimitive(primitives_[i], static_cast<std::uint16_t>(i));
+    setCell(kCatchReturn, xtOf("(END-CATCH)"));
     compileKernelSource();
+    if (here() > kKernelEnd) throw std::logic_error("kernel dictionary too large");
 }
 
 void Forth::Cold() {
@@ -235,6 +357,14 @@ void Forth::Cold() {
     setCell(kContext, kForthHead);
     setCell(kCurrent, kForthHead);
     setCell(kForthHead, 0);
+    setCell(kOrderCount, 1);
+    setCell(kWordlistLink, 0);
+    // The heap: one free block over the whole area (a cell of size, low bit set when used).
+    setCell(kHeapStart, static_cast<std::uint16_t>(kHeapEnd - kHeapStart));
+    catchFrames_.clear();
+    localFrames_.clear();
+    clearCompileLocals();
+    substitutions_.clear();
     setCell(kSourceAddress, kTib);
     setCell(kSourceLength, 0);
     output_.clear();
@@ -276,9 +406,34 @@ void Forth::innerLoop(bool suspendable) {
         ++steps_;
         const std::uint16_t w = cell(ip_);
         ip_ = static_cast<std::uint16_t>(ip_ + 2);
-        execute(w);
+        try {
+            execute(w);
+        } catch (const ForthError& e) {
+            if (!handleThrow(e)) throw;
+        }
         if (suspended_ != Suspension::None) return;
     }
+}
+
+// THROW: back to the newest CATCH of this run, with the stacks and the input
+// source as they were; false when no CATCH of this run is waiting.
+bool Forth::handleThrow(const ForthError& e) {
+    if (catchFrames_.empty() || catchFrames_.back().nestedDepth != nestedDepth_) return false;
+    const CatchFrame frame = catchFrames_.back();
+    catchFrames_.pop_back();
+    stack_.resize(frame.stackDepth);
+    returnStack_.resize(frame.returnDepth);
+    floats_.resize(frame.floatDepth);
+    localFrames_.resize(frame.localsDepth);
+    ip_ = frame.ip;
+    setCell(kSourceAddress, frame.sourceAddress);
+    setCell(kSourceLength, frame.sourceLength);
+    setCell(kToIn, frame.toIn);
+    setCell(kSourceId, frame.sourceId);
+    currentWord_ = frame.word;
+    suspended_ = Suspension::None;
+    push(static_cast<std::uint16_t>(e.code));
+    return true;
 }
 
 // The outermost run: may stop in KEY or at the end of the budget and be
@@ -352,8 +507,17 @@ LineResult Forth::Run(std::uint64_t budget) {
                 return suspended_ == Suspension::Key ? LineResult::WaitingForKey : LineResult::Busy;
         }
     } catch (const ForthError& e) {
-        failLine(e.reason);
-        return LineResult::Failed;
+        if (e.code != -1) {
+            failLine(e.reason);
+            return LineResult::Failed;
+        }
+        // ABORT not caught: the line ends quietly with empty stacks.
+        stack_.clear();
+        floats_.clear();
+        setCell(kState, 0);
+        defining_ = false;
+        clearCompileLocals();
+        resetAfterAbandon();
     } catch (const LineAbandoned&) {
         resetAfterAbandon();
     }
@@ -363,6 +527,8 @@ LineResult Forth::Run(std::uint64_t budget) {
 
 void Forth::resetAfterAbandon() {
     returnStack_.clear();
+    catchFrames_.clear();
+    localFrames_.clear();
     ip_ = 0;
     suspended_ = Suspension::None;
     nestedDepth_ = 0;
@@ -392,6 +558,7 @@ void Forth::failLine(const std::string& reason) {
     setCell(kState, 0);
     skipDepth_ = 0;
     commentOpen_ = false;
+    clearCompileLocals();
 }
 
 void Forth::Interrupt() {
@@ -474,6 +641,13 @@ bool Forth::skipConditional(std::string_view token) {
 
 void Forth::interpretToken(std::string_view token) {
     if (skipConditional(token)) return;
+    if (Compiling() && !compileLocals_.empty()) {
+        if (const auto slot = localSlot(token)) {
+            compileNamed("(LOCAL@)");
+            comma(*slot);
+            return;
+        }
+    }
     bool immediate = false;
     if (const auto xt = findName(token, &immediate)) {
         if (Compiling() && !immediate)

@@ -8,16 +8,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <stdexcept>
 
 namespace kel::sim {
 
-// Thrown by a word to abandon the line with an error reason.
+// Thrown by a word to abandon the line with an error reason, or caught by
+// CATCH: code is the standard throw code of the error (-13 for a word not
+// found, -4 for an empty stack, ...).
 struct ForthError {
+    // The code follows from the reason for the board's own errors.
+    ForthError(std::string why);
+    ForthError(int throwCode, std::string why) : reason(std::move(why)), code(throwCode) {}
     std::string reason;
+    int code;
 };
+
+// The reason the board reports for an uncaught THROW of the code.
+std::string ThrowReason(int code);
 
 // Thrown by ABORT, QUIT and COLD: the rest of the line is dropped without an error.
 struct LineAbandoned {};
@@ -65,6 +76,8 @@ public:
     std::uint16_t Here() const;
     std::uint16_t Cell(std::uint16_t address) const;
     std::vector<std::int16_t> Stack() const;
+    // Every word the board knows after COLD, oldest first, each name once.
+    std::vector<std::string> WordNames() const;
 
 private:
     using Action = void (*)(Forth&);
@@ -73,6 +86,8 @@ private:
         kPlain = 0,
         kImmediate = 1,       // runs while compiling
         kImmediateOnFig = 2,  // immediate on the fig-Forth boards only (their ')
+        kAnsOnly = 4,         // known on the ANS board only
+        kFigOnly = 8,         // known on the fig-Forth boards only
     };
     struct Primitive {
         const char* name;
@@ -106,6 +121,15 @@ private:
     void definePrimitive(const Primitive& p, std::uint16_t token);
     std::uint16_t createHeader(std::string_view name, std::uint16_t code);
     std::optional<std::uint16_t> findName(std::string_view name, bool* immediate) const;
+    std::optional<std::uint16_t> findInWordlist(std::string_view name, std::uint16_t wid,
+                                                bool* immediate) const;
+    std::uint16_t orderEntry(std::size_t i) const;
+    void setOrderEntry(std::size_t i, std::uint16_t wid);
+    std::size_t orderCount() const;
+    std::vector<std::uint16_t> allWordlists() const;
+    bool handleThrow(const ForthError& e);
+    std::optional<std::uint16_t> localSlot(std::string_view name) const;
+    void clearCompileLocals();
     std::uint16_t nameToCodeField(std::uint16_t nfa) const;
     std::uint16_t lastCodeField() const;
     std::uint16_t tokenOf(const char* name) const;
@@ -179,6 +203,27 @@ private:
     int stringBufferIndex_ = 0;
     std::string currentWord_;
     std::vector<double> floats_;  // the separate floating-point stack
+
+    // CATCH frames: what THROW restores. A frame belongs to the run at its
+    // nesting depth; an error in a deeper run unwinds to it.
+    struct CatchFrame {
+        std::size_t stackDepth, returnDepth, floatDepth, localsDepth;
+        std::uint16_t ip;
+        int nestedDepth;
+        std::uint16_t sourceAddress, sourceLength, toIn, sourceId;
+        std::string word;
+    };
+    std::vector<CatchFrame> catchFrames_;
+    // Locals of running definitions: a frame belongs to the definition whose
+    // return address sits at returnDepth, and goes with its EXIT.
+    struct LocalsFrame {
+        std::size_t returnDepth;
+        std::vector<std::uint16_t> slots;
+    };
+    std::vector<LocalsFrame> localFrames_;
+    std::vector<std::pair<std::string, std::uint16_t>> compileLocals_;  // name, slot
+    std::vector<std::string> pendingLocals_;                            // declared by (LOCAL)
+    std::map<std::string, std::string> substitutions_;                  // REPLACES, SUBSTITUTE
 };
 
 }  // namespace kel::sim

@@ -45,8 +45,8 @@ void Forth::Words::forwardBranch(Forth& f, const char* branch) {
 
 // TO and IS: store into the cell after the code field of the next word,
 // which must be of the given kind; compiled, the store happens at run time.
-void Forth::Words::storeIntoNamed(Forth& f, const char* runtime, const char* notKind) {
-    const std::string name(f.parseNameOrFail());
+void Forth::Words::storeIntoNamed(Forth& f, const std::string& name, const char* runtime,
+                                  const char* notKind) {
     const auto xt = f.findName(name, nullptr);
     if (!xt || f.cell(*xt) != f.tokenOf(runtime)) {
         f.currentWord_ = name;
@@ -103,6 +103,7 @@ const Forth::Primitive Forth::Words::kDefining[] = {
      [](Forth& f) {
          const std::string name(f.parseNameOrFail());
          f.createHeader(name, f.tokenOf("(DOCOL)"));
+         f.clearCompileLocals();
          f.memory_[f.cell(kLast)] |= kSmudgeFlag;
          f.colonDepth_ = f.stack_.size();
          f.defining_ = true;
@@ -112,6 +113,7 @@ const Forth::Primitive Forth::Words::kDefining[] = {
      [](Forth& f) {
          const std::uint16_t xt = f.here();
          f.comma(f.tokenOf("(DOCOL)"));
+         f.clearCompileLocals();
          f.push(xt);
          f.colonDepth_ = f.stack_.size();
          f.setCell(kState, 0xFFFF);
@@ -121,6 +123,7 @@ const Forth::Primitive Forth::Words::kDefining[] = {
          onlyCompiling(f);
          if (f.stack_.size() != f.colonDepth_) throw ForthError{"unstructured"};
          f.compileNamed("EXIT");
+         f.clearCompileLocals();
          if (f.defining_) f.memory_[f.cell(kLast)] &= static_cast<std::uint8_t>(~kSmudgeFlag);
          f.defining_ = false;
          f.setCell(kState, 0);
@@ -136,7 +139,18 @@ const Forth::Primitive Forth::Words::kDefining[] = {
          const std::string name(f.parseNameOrFail());
          f.createHeader(name, f.tokenOf("(DOVAR)"));
          f.comma(0);
-     }},
+     },
+     kAnsOnly},
+    // fig-Forth: n VARIABLE name starts with n (0 when the stack is empty, as
+    // programs written for the ANS board expect).
+    {"VARIABLE",
+     [](Forth& f) {
+         const std::uint16_t initial = f.stack_.empty() ? 0 : f.pop();
+         const std::string name(f.parseNameOrFail());
+         f.createHeader(name, f.tokenOf("(DOVAR)"));
+         f.comma(initial);
+     },
+     kFigOnly},
     {"2VARIABLE",
      [](Forth& f) {
          const std::string name(f.parseNameOrFail());
@@ -167,14 +181,40 @@ const Forth::Primitive Forth::Words::kDefining[] = {
          f.createHeader(name, f.tokenOf("(DOVALUE)"));
          f.comma(v);
      }},
-    {"TO", [](Forth& f) { storeIntoNamed(f, "(DOVALUE)", "not a value"); }, kImmediate},
+    {"TO",
+     [](Forth& f) {
+         const std::string name(f.parseNameOrFail());
+         if (f.Compiling()) {
+             if (const auto slot = f.localSlot(name)) {
+                 f.compileNamed("(LOCAL!)");
+                 f.comma(*slot);
+                 return;
+             }
+         }
+         const auto xt = f.findName(name, nullptr);
+         if (xt && f.cell(*xt) == f.tokenOf("(DO2VALUE)")) {
+             if (f.Compiling()) {
+                 f.compileNamed("(2TO)");
+                 f.comma(*xt);
+             } else {
+                 store2Value(f, *xt);
+             }
+             return;
+         }
+         storeIntoNamed(f, name, "(DOVALUE)", "not a value");
+     },
+     kImmediate},
     {"DEFER",
      [](Forth& f) {
          const std::string name(f.parseNameOrFail());
          f.createHeader(name, f.tokenOf("(DODEFER)"));
          f.comma(f.xtOf("(UNSET)"));
      }},
-    {"IS", [](Forth& f) { storeIntoNamed(f, "(DODEFER)", "not deferred"); }, kImmediate},
+    {"IS",
+     [](Forth& f) {
+         storeIntoNamed(f, std::string(f.parseNameOrFail()), "(DODEFER)", "not deferred");
+     },
+     kImmediate},
     {"UNUSED",
      [](Forth& f) {
          const std::uint16_t end = f.type_ == BoardType::Kel7731Fig ? 0xA000 : 0xFB80;
@@ -377,25 +417,7 @@ const Forth::Primitive Forth::Words::kParsing[] = {
          }
      },
      kImmediate},
-    {"S\"",
-     [](Forth& f) {
-         const std::string text(f.parse('"'));
-         if (f.Compiling()) {
-             f.compileNamed("(S\")");
-             f.compileString(text);
-             return;
-         }
-         // At the prompt the string lives in one of two buffers taken in turn.
-         const std::uint16_t buffer =
-             static_cast<std::uint16_t>(kStringBuffers + 0x100 * f.stringBufferIndex_);
-         f.stringBufferIndex_ = 1 - f.stringBufferIndex_;
-         const std::size_t n = std::min<std::size_t>(text.size(), 255);
-         for (std::size_t i = 0; i < n; ++i)
-             f.memory_[buffer + i] = static_cast<std::uint8_t>(text[i]);
-         f.push(buffer);
-         f.push(static_cast<std::uint16_t>(n));
-     },
-     kImmediate},
+    {"S\"", [](Forth& f) { compileOrBufferString(f, std::string(f.parse('"'))); }, kImmediate},
     {"C\"",
      [](Forth& f) {
          onlyCompiling(f);
@@ -580,6 +602,27 @@ void Forth::compileKernelSource() {
         ": BUFFER: ( n \"name\" -- ) CREATE ALLOT ;",
         ": MS ( n -- ) DROP ;  \\ simulated time passes at once",
     };
+    // The ANS board's words of the optional word sets that are shortest in Forth.
+    static const char* const kAnsSource[] = {
+        ": DEFER! ( xt2 xt1 -- ) >BODY ! ;  : DEFER@ ( xt1 -- xt2 ) >BODY @ ;",
+        ": ACTION-OF STATE @ IF POSTPONE ['] POSTPONE DEFER@ ELSE ' DEFER@ THEN ; IMMEDIATE",
+        ": DMAX ( d1 d2 -- d3 ) 2OVER 2OVER D< IF 2SWAP THEN 2DROP ;",
+        ": DMIN ( d1 d2 -- d3 ) 2OVER 2OVER D< 0= IF 2SWAP THEN 2DROP ;",
+        ": 2ROT ( x1 x2 x3 x4 x5 x6 -- x3 x4 x5 x6 x1 x2 ) 2>R 2SWAP 2R> 2SWAP ;",
+        ": BEGIN-STRUCTURE ( \"name\" -- addr 0 ) CREATE HERE 0 0 , DOES> @ ;",
+        ": END-STRUCTURE ( addr n -- ) SWAP ! ;",
+        ": +FIELD ( n1 n2 \"name\" -- n3 ) CREATE OVER , + DOES> @ + ;",
+        ": FIELD: ( n1 \"name\" -- n2 ) ALIGNED 2 +FIELD ;  : CFIELD: 1 +FIELD ;",
+        // A control-flow item is two cells on the data stack: an address and its tag.
+        ": CS-PICK ( u -- ) 2* 1+ DUP >R PICK R> PICK ;",
+        ": CS-ROLL ( u -- ) 2* 1+ DUP >R ROLL R> ROLL ;",
+        ": SAVE-INPUT ( -- addr n in id 4 ) SOURCE >IN @ SOURCE-ID 4 ;",
+        ": RESTORE-INPUT ( xn .. x1 n -- flag ) DUP 4 <> IF 0 ?DO DROP LOOP TRUE EXIT THEN",
+        "  DROP SOURCE-ID <> >R >R SOURCE D= 0= R> SWAP R> OR IF DROP TRUE EXIT THEN",
+        "  >IN ! FALSE ;",
+        // The next line from the link becomes the input; EVALUATE has no next line.
+        ": REFILL ( -- flag ) SOURCE-ID IF FALSE EXIT THEN TIB 255 ACCEPT (REFILLED) TRUE ;",
+    };
     // >NUMBER needs /STRING, which is defined first.
     static const char* const kPrelude[] = {
         ": /STRING ( addr n k -- addr' n' ) ROT OVER + -ROT - ;",
@@ -593,6 +636,7 @@ void Forth::compileKernelSource() {
     };
     compileLines(kPrelude, std::size(kPrelude));
     compileLines(kSource, std::size(kSource));
+    if (TickGivesCodeField(type_)) compileLines(kAnsSource, std::size(kAnsSource));
 }
 
 }  // namespace kel::sim

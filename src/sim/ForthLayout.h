@@ -29,6 +29,13 @@ constexpr std::uint16_t kDate = 0x091C;       // ddmm.yy as a double, set by NOW
 constexpr std::uint16_t kTime = 0x0920;       // hhmm.ss as a double, set by HRS
 constexpr std::uint16_t kClockDate = 0x0924;  // written to the clock by W!
 constexpr std::uint16_t kClockTime = 0x0928;
+// The search order: its first entry is CONTEXT (so programs that store into
+// CONTEXT keep working), the others follow here.
+constexpr std::uint16_t kOrderCount = 0x092C;
+constexpr std::uint16_t kOrderRest = 0x092E;  // entries 2 to 8
+constexpr std::size_t kOrderLimit = 8;
+constexpr std::uint16_t kWordlistLink = 0x093C;  // newest wordlist made by WORDLIST
+constexpr std::uint16_t kCatchReturn = 0x093E;   // threaded code: the end of CATCH
 
 constexpr std::uint16_t kTib = 0x0A00;
 constexpr std::uint16_t kTibSize = 0x0100;
@@ -37,7 +44,10 @@ constexpr std::uint16_t kHoldStart = 0x0C00;
 constexpr std::uint16_t kPad = 0x0D00;            // the hold area ends where PAD begins
 constexpr std::uint16_t kStringBuffers = 0x0E00;  // two buffers of 256 bytes for S" at the prompt
 constexpr std::uint16_t kKernelStart = 0x1000;
-constexpr std::uint16_t kKernelEnd = 0x4000;
+constexpr std::uint16_t kKernelEnd = 0x5000;
+// ALLOCATE, FREE and RESIZE take their blocks from here.
+constexpr std::uint16_t kHeapStart = 0x5000;
+constexpr std::uint16_t kHeapEnd = 0x8000;
 
 constexpr unsigned kImmediateFlag = 0x80;
 constexpr unsigned kSmudgeFlag = 0x40;

@@ -56,11 +56,37 @@ struct Forth::Words {
     static std::uint16_t tagged(Forth& f, std::uint16_t tag);
     static void onlyCompiling(Forth& f);
     static void forwardBranch(Forth& f, const char* branch);
-    static void storeIntoNamed(Forth& f, const char* runtime, const char* notKind);
+    static void storeIntoNamed(Forth& f, const std::string& name, const char* runtime,
+                               const char* notKind);
     static std::uint16_t nameOf(Forth& f, std::uint16_t cfa);
     static void pushText(Forth& f, std::string_view text);
     static void startLoop(Forth& f, const char* runtime);
     static void endLoop(Forth& f, const char* runtime);
+
+    // ForthExtensionWords.cpp: the optional word sets of the standard, fig-Forth's words.
+    static void AddExtensionWords(std::vector<Primitive>& to);
+    static const Primitive kExtensionRunTime[];
+    static const Primitive kException[];
+    static const Primitive kCoreExtension[];
+    static const Primitive kDoubleExtension[];
+    static const Primitive kLocals[];
+    static const Primitive kMemoryAllocation[];
+    static const Primitive kSearchOrder[];
+    static const Primitive kStringExtension[];
+    static const Primitive kTools[];
+    static const Primitive kFigForth[];
+    static void store2Value(Forth& f, std::uint16_t xt);
+    static std::uint16_t heapAllocate(Forth& f, std::uint16_t size);
+    static bool heapFree(Forth& f, std::uint16_t address);
+    static std::uint16_t heapBlockOf(Forth& f, std::uint16_t address);
+    static void makeMarker(Forth& f);
+    static void restoreMarker(Forth& f, std::uint16_t body);
+    static std::string parseEscaped(Forth& f);
+    static void compileOrBufferString(Forth& f, const std::string& text);
+    static void see(Forth& f, std::uint16_t xt);
+    static std::string nameOfXt(Forth& f, std::uint16_t xt);
+    static void declareLocal(Forth& f, const std::string& name);
+    static void endLocals(Forth& f);
 
     // ForthFloatWords.cpp: the floating-point words.
     static void AddFloatWords(std::vector<Primitive>& to);

@@ -139,7 +139,13 @@ const Forth::Primitive Forth::Words::kCompiledRunTime[] = {
          else
              f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
      }},
-    {"EXIT", [](Forth& f) { f.ip_ = f.rpop(); }},
+    {"EXIT",
+     [](Forth& f) {
+         // The locals of the definition that ends go with it.
+         if (!f.localFrames_.empty() && f.localFrames_.back().returnDepth == f.returnStack_.size())
+             f.localFrames_.pop_back();
+         f.ip_ = f.rpop();
+     }},
     {"(DO)",
      [](Forth& f) {
          f.need(2);
@@ -200,7 +206,7 @@ const Forth::Primitive Forth::Words::kCompiledRunTime[] = {
     {"(ABORT\")",
      [](Forth& f) {
          const auto [a, n] = inlineString(f);
-         if (f.pop() != 0) throw ForthError{f.stringAt(a, n)};
+         if (f.pop() != 0) throw ForthError{-2, f.stringAt(a, n)};
      }},
     {"(DOES>)",
      [](Forth& f) {
@@ -745,7 +751,17 @@ const Forth::Primitive Forth::Words::kOutput[] = {
     {"SIGN",
      [](Forth& f) {
          if (S(f.pop()) < 0) hold(f, '-');
-     }},
+     },
+     kAnsOnly},
+    // fig-Forth's SIGN takes the sign from the cell under the double being converted.
+    {"SIGN",
+     [](Forth& f) {
+         f.need(3);
+         const std::uint16_t n = f.stack_[f.stack_.size() - 3];
+         f.stack_.erase(f.stack_.end() - 3);
+         if (S(n) < 0) hold(f, '-');
+     },
+     kFigOnly},
     {"#", [](Forth& f) { digit(f); }},
     {"#S",
      [](Forth& f) {
@@ -815,12 +831,10 @@ const Forth::Primitive Forth::Words::kBoardCommands[] = {
          f.output_ = pending;
          throw LineAbandoned{};
      }},
+    // Caught by CATCH as -1; otherwise the line ends quietly with empty stacks.
     {"ABORT",
-     [](Forth& f) {
-         f.stack_.clear();
-         f.setCell(kState, 0);
-         f.defining_ = false;
-         throw LineAbandoned{};
+     [](Forth&) {
+         throw ForthError{-1, "aborted"};
      }},
     {"QUIT",
      [](Forth& f) {

@@ -31,6 +31,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         };
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--words") {
+            options.words = true;
         } else if (arg == "--board") {
             if (!hasValue) return fail("--board needs 4810ANS, 4810Fig or 7731Fig");
             const auto type = ParseBoardType(args[++i]);
@@ -64,7 +66,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return fail("unknown argument: " + arg);
         }
     }
-    if (options.help) return options;
+    if (options.help || options.words) return options;
     if (options.pty && options.tcpPort) return fail("choose one link: --pty or --tcp");
     if (!options.pty && !options.tcpPort) options.pty = true;
     if (options.tcpPort && !options.heartbeatPort) options.heartbeatPort = kDefaultHeartbeatPort;
@@ -73,6 +75,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string HelpText() {
     return R"(Usage: kelsim [--board TYPE] (--pty [LINK] | --tcp [PORT] [--heartbeat PORT]) [faults]
+       kelsim [--board TYPE] --words
 
 The simulated KEL board: a small 16-bit Forth with a 64 KiB memory image that
 talks to KEL-PC as a KEL4810 or KEL7731 does. Every received character is
@@ -83,6 +86,8 @@ response and CR LF (" ok" at the prompt, "WORD ?  - reason" on an error,
 Board:
   --board TYPE      4810ANS (default), 4810Fig or 7731Fig. The user dictionary
                     starts at 8800 hex on the KEL4810, 8000 hex on the KEL7731.
+  --words           print every word the board knows after COLD, one a line,
+                    oldest first, and end
 
 Link (one of them; --pty is the default):
   --pty [LINK]      make a pseudo-terminal; with LINK also make a symbolic link

@@ -21,6 +21,7 @@ struct Options {
     int baud = 0;
     int closeAfterLines = 0;
     bool help = false;
+    bool words = false;  // list the board's words and end
 };
 
 constexpr int kDefaultTcpPort = 4000;

@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
+    if (options->words) {
+        const Forth forth(options->board);
+        for (const std::string& name : forth.WordNames()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     SignalQuit quitOnSignal;
