@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -35,16 +36,56 @@ Outcome RunProgram(const QString& program, const QStringList& arguments,
 
 }  // namespace
 
-TEST(InstallTree, InstalledProgramsUseTheInstalledDataFromAnyFolder) {
-    QTemporaryDir destdir, home, work;
-    ASSERT_TRUE(destdir.isValid() && home.isValid() && work.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DESTDIR", destdir.path());
-    const Outcome install =
-        RunProgram(KELPC_CMAKE_COMMAND, {"--install", KELPC_BINARY_DIR}, env, work.path());
-    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+// The installed tree of one test: DESTDIR, prefix and the install's outcome.
+struct InstalledTree {
+    QTemporaryDir destdir;
+    Outcome install;
+    QString prefix;
+    InstalledTree() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DESTDIR", destdir.path());
+        install =
+            RunProgram(KELPC_CMAKE_COMMAND, {"--install", KELPC_BINARY_DIR}, env, destdir.path());
+        prefix = destdir.path() + KELPC_INSTALL_PREFIX;
+    }
+};
 
-    const QString prefix = destdir.path() + KELPC_INSTALL_PREFIX;
+TEST(InstallTree, DesktopFilesAreInstalledInTheirPlacesAndValidate) {
+    InstalledTree tree;
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+    const QString share = tree.prefix + "/" KELPC_INSTALL_DATADIR;
+    const QString desktop = share + "/applications/kel-pc.desktop";
+    const QString metainfo = share + "/metainfo/org.example.KelPc.metainfo.xml";
+    const QString mime = share + "/mime/packages/kel-pc.xml";
+    EXPECT_TRUE(QFileInfo(share + "/icons/hicolor/scalable/apps/kel-pc.svg").isFile());
+    const QByteArray entry = kel::test::ReadFileBytes(desktop);
+    EXPECT_TRUE(entry.contains("\nExec=kel-pc %f\n"));
+    EXPECT_TRUE(entry.contains("\nMimeType=text/x-kel;\n"));
+    EXPECT_TRUE(entry.contains("\nCategories=Development;"));
+    const QByteArray types = kel::test::ReadFileBytes(mime);
+    EXPECT_TRUE(types.contains("<mime-type type=\"text/x-kel\">"));
+    EXPECT_TRUE(types.contains("<glob pattern=\"*.kel\"/>"));
+    EXPECT_TRUE(types.contains("<glob pattern=\"*.KEL\"/>"));
+
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString validateDesktop = QStandardPaths::findExecutable("desktop-file-validate");
+    const QString appstream = QStandardPaths::findExecutable("appstreamcli");
+    ASSERT_FALSE(validateDesktop.isEmpty()) << "desktop-file-utils (scripts/setup-deps.sh)";
+    ASSERT_FALSE(appstream.isEmpty()) << "appstream (scripts/setup-deps.sh)";
+    const Outcome d = RunProgram(validateDesktop, {desktop}, env, tree.destdir.path());
+    EXPECT_EQ(d.exitCode, 0) << d.output.toStdString();
+    const Outcome a =
+        RunProgram(appstream, {"validate", "--no-net", metainfo}, env, tree.destdir.path());
+    EXPECT_EQ(a.exitCode, 0) << a.output.toStdString();
+}
+
+TEST(InstallTree, InstalledProgramsUseTheInstalledDataFromAnyFolder) {
+    InstalledTree tree;
+    QTemporaryDir home, work;
+    ASSERT_TRUE(tree.destdir.isValid() && home.isValid() && work.isValid());
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+
+    const QString prefix = tree.prefix;
     const QString bin = prefix + "/" KELPC_INSTALL_BINDIR;
     const QString data = prefix + "/" KELPC_INSTALL_DATADIR "/kel-pc";
     for (const char* name : {"kel-pc", "kelc", "kelsim"})
