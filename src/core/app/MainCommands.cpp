@@ -84,9 +84,7 @@ void StoreTerminalColour(Program& program, ColourTriple Settings::*which, quint3
 }
 
 void ZapDictionary(Program& program, Link& link) {
-    const auto discard = [&link] {
-        if (Channel* channel = link.channel()) channel->DiscardInput();
-    };
+    const auto discard = [&link] { link.DiscardInput(); };
     link.SendBytes(program.derived.HaltChars, true);
     link.Pause(0.2);
     discard();

@@ -319,7 +319,7 @@ void CompileEngine::HaltCheck() {
     Report(QStringLiteral("HALTED COMPILE WITH F2"));
     Outcome = CompileOutcome::Halted;
     EndCompilation();
-    if (link_.channel()) link_.channel()->DiscardInput();
+    link_.DiscardInput();
 }
 
 void CompileEngine::Finishing() {
@@ -355,10 +355,10 @@ void CompileEngine::EndCompilation() {
 }
 
 bool CompileEngine::ReceiveDisplayed(QString& answer) {
-    Channel* channel = link_.channel();
-    if (!channel || channel->InputCount() <= 0) return false;
+    ReceiveBuffer& input = link_.Input();
+    if (input.InputCount() <= 0) return false;
     TerminalScreen& screen = Screen();
-    const QByteArray bytes = channel->ReadInput();
+    const QByteArray bytes = input.ReadInput();
     for (const char byte : bytes) {
         const char c = static_cast<char>(byte & 0x7f);
         if (c == '\n') {
@@ -374,9 +374,9 @@ bool CompileEngine::ReceiveDisplayed(QString& answer) {
 }
 
 bool CompileEngine::ReceiveQuiet(QString& answer) {
-    Channel* channel = link_.channel();
-    if (!channel || channel->InputCount() <= 0) return false;
-    const QByteArray bytes = channel->ReadInput();
+    ReceiveBuffer& input = link_.Input();
+    if (input.InputCount() <= 0) return false;
+    const QByteArray bytes = input.ReadInput();
     for (const char byte : bytes) {
         const char c = static_cast<char>(byte & 0x7f);
         if (c == '\n') {

@@ -30,6 +30,12 @@ public:
     virtual QByteArray ReadInput() = 0;
     // Drops every waiting byte.
     virtual void DiscardInput() = 0;
+    // Waits up to ms milliseconds for input; true when input is waiting. A
+    // channel that cannot block only looks.
+    virtual bool WaitForInput(int ms) {
+        (void)ms;
+        return InputCount() > 0;
+    }
 };
 
 }  // namespace kel

@@ -115,5 +115,8 @@ QByteArray Connection::ReadInput() {
 void Connection::DiscardInput() {
     Active().DiscardInput();
 }
+bool Connection::WaitForInput(int ms) {
+    return Active().WaitForInput(ms);
+}
 
 }  // namespace kel

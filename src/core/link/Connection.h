@@ -65,6 +65,7 @@ public:
     int InputCount() override;
     QByteArray ReadInput() override;
     void DiscardInput() override;
+    bool WaitForInput(int ms) override;
 
     static QString TryingToConnectTitle(int round);
 

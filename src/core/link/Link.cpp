@@ -21,7 +21,9 @@ struct Link::BusyScope {
 };
 
 Link::Link(Program& program, Channel* channel, TerminalScreen* screen)
-    : program_(program), channel_(channel), screen_(screen) {}
+    : program_(program), channel_(channel), screen_(screen), input_(channel) {
+    input_.ticks = [this] { return Ticks(); };
+}
 
 qint64 Link::SteadyTicks() {
     using namespace std::chrono;
@@ -81,10 +83,16 @@ bool Link::WaitForAnswer() {
     const qint64 deadline = Ticks() + static_cast<qint64>(NumericValue(program_.settings.Timeout));
     qint64 now = 0;
     do {
-        if (channel_ && channel_->InputCount() >= 1) {
-            const QByteArray bytes = channel_->ReadInput();
-            for (char b : bytes)
-                if (static_cast<unsigned char>(b) < 13) return true;
+        input_.Fill();
+        // The answer is everything up to the last mark received so far, as
+        // when it came in one read; a line begun after it stays for the next
+        // reader.
+        const QByteArray& held = input_.Peek();
+        for (int i = static_cast<int>(held.size()) - 1; i >= 0; --i) {
+            if (static_cast<unsigned char>(held[i]) < 13) {
+                input_.Take(i + 1);
+                return true;
+            }
         }
         program_.Yield();
         now = Ticks();
@@ -156,7 +164,7 @@ void Link::InitialiseBoard() {
     if (busyPointer) busyPointer(true);
     SendText(QString(), true);
     Pause(0.2);
-    if (channel_) channel_->DiscardInput();
+    DiscardInput();
     if (type == QLatin1String("7731Fig")) {
         SendText(QString::fromLatin1(kInitialise7731), true);
         WaitForAnswer();

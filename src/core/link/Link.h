@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Program.h"
+#include "core/link/ReceiveBuffer.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,9 +20,19 @@ class TerminalScreen;
 class Link {
 public:
     Link(Program& program, Channel* channel = nullptr, TerminalScreen* screen = nullptr);
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
 
-    void SetChannel(Channel* channel) { channel_ = channel; }
+    void SetChannel(Channel* channel) {
+        channel_ = channel;
+        input_.SetSource(channel);
+    }
     Channel* channel() const { return channel_; }
+    // What the board sent and no one has taken yet: every reader of the
+    // board's bytes takes from here, never from the channel itself.
+    ReceiveBuffer& Input() { return input_; }
+    // Drops what is held and what the channel has waiting.
+    void DiscardInput() { input_.Discard(); }
     void SetScreen(TerminalScreen* screen) { screen_ = screen; }
     TerminalScreen* screen() const { return screen_; }
     Program& program() const { return program_; }
@@ -83,6 +94,7 @@ private:
     Program& program_;
     Channel* channel_ = nullptr;
     TerminalScreen* screen_ = nullptr;
+    ReceiveBuffer input_;
     int busyDepth_ = 0;
 };
 

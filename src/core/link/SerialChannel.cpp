@@ -99,6 +99,15 @@ QByteArray SerialChannel::ReadInput() {
     return port_.readAll();
 }
 
+bool SerialChannel::WaitForInput(int ms) {
+    if (!port_.isOpen()) return false;
+    if (port_.bytesAvailable() == 0) {
+        port_.waitForReadyRead(ms);
+        if (port_.error() == QSerialPort::TimeoutError) port_.clearError();
+    }
+    return port_.bytesAvailable() > 0;
+}
+
 void SerialChannel::DiscardInput() {
     if (!port_.isOpen()) return;
     port_.clear(QSerialPort::Input);

@@ -62,6 +62,7 @@ public:
     int InputCount() override;
     QByteArray ReadInput() override;
     void DiscardInput() override;
+    bool WaitForInput(int ms) override;
 
     // Reports a line event as the port does (tests and diagnostics).
     void ReportLineEvent(int lineEvent);

@@ -85,6 +85,16 @@ QByteArray TcpChannel::ReadInput() {
     return client_.readAll();
 }
 
+bool TcpChannel::WaitForInput(int ms) {
+    if (!IsConnected()) return false;
+    if (client_.bytesAvailable() == 0) {
+        polling_ = true;
+        client_.waitForReadyRead(ms);
+        polling_ = false;
+    }
+    return client_.bytesAvailable() > 0;
+}
+
 void TcpChannel::DiscardInput() {
     if (IsConnected()) client_.readAll();
 }

@@ -43,6 +43,7 @@ public:
     int InputCount() override;
     QByteArray ReadInput() override;
     void DiscardInput() override;
+    bool WaitForInput(int ms) override;
 
     static QString ClientErrorText(const QString& host, quint16 port, const QString& error);
     static QString HeartbeatErrorText(const QString& error);

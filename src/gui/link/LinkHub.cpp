@@ -55,7 +55,7 @@ LinkHub::~LinkHub() {
 TerminalWindow* LinkHub::EnsureTerminal() {
     if (terminal_ || creating_) return terminal_;
     creating_ = true;
-    auto* window = new TerminalWindow(program_, link_, connection_, screen_, &keyHooks_);
+    auto* window = new TerminalWindow(program_, link_, link_.Input(), screen_, &keyHooks_);
     terminal_ = window;
     if (mdi_) {
         subWindow_ = mdi_->addSubWindow(window);
