@@ -74,6 +74,38 @@ TEST(CompactLine, CommentsAndSpacesGoStringsKeepTheirs) {
         EXPECT_EQ(CompactLine(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
+TEST(CompactLine, StringsAndParsingWordArgumentsAreLeftAlone) {
+    const std::pair<const char*, const char*> cases[] = {
+        // A backslash or parenthesis inside a string is the string's.
+        {": Q .\" a \\ b\" ;", ": Q .\" a \\ b\" ;"},
+        {": Q .\" a \\ b\" ; \\ comment", ": Q .\" a \\ b\" ;"},
+        {"S\" ( x )\"  TYPE", "S\" ( x )\" TYPE"},
+        {"ABORT\" no \\ way\"", "ABORT\" no \\ way\""},
+        {"C\" a ( b ) \\ c\" COUNT", "C\" a ( b ) \\ c\" COUNT"},
+        // What .( prints runs to its parenthesis as written.
+        {".( a \\ b)  CR", ".( a \\ b) CR"},
+        {".(  two  spaces ( and \"more)   CR", ".(  two  spaces ( and \"more) CR"},
+        {".( main loaded)", ".( main loaded)"},
+        // The argument of a parsing word is a word like any other.
+        {": X POSTPONE \\ ; IMMEDIATE", ": X POSTPONE \\ ; IMMEDIATE"},
+        {": Y ['] \\ EXECUTE ;", ": Y ['] \\ EXECUTE ;"},
+        {"' (  EXECUTE", "' ( EXECUTE"},
+        {": P [CHAR] ( EMIT ;", ": P [CHAR] ( EMIT ;"},
+        {"CHAR \\ EMIT \\ a comment", "CHAR \\ EMIT"},
+        {"CHAR \"   EMIT", "CHAR \" EMIT"},
+        {"postpone \\", "postpone \\"},
+        // A parenthesised comment ends at its parenthesis, backslash or not.
+        {"( a \\ b ) DUP", "DUP"},
+        {"DUP ( x ) \\ rest", "DUP"},
+        // A backslash comment that ends the line with a blank.
+        {"DUP \\ ", "DUP"},
+        {"DUP \\", "DUP \\"},
+        {"  \\ indented comment", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(CompactLine(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
+
 TEST(ListToLines, EverySemicolonBecomesALineFeed) {
     EXPECT_EQ(ListToLines(QStringLiteral("a\\;b/;")), QStringLiteral("a\\\nb/\n"));
     EXPECT_EQ(ListToLines(QString()), QString());

@@ -47,36 +47,79 @@ QString ShortenName(const QString& name) {
     return name;
 }
 
+namespace {
+
+// Words that take the next word of the line as their argument, whatever it
+// looks like: a "\" or "(" after them is no comment.
+bool TakesNextWordAsArgument(const QString& word) {
+    static const char* const kParsingWords[] = {"POSTPONE", "[COMPILE]", "[']",
+                                                "'",        "[CHAR]",    "CHAR"};
+    for (const char* parsing : kParsingWords)
+        if (word.compare(QLatin1String(parsing), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 QString CompactLine(const QString& line) {
     if (line.isEmpty()) return line;
     if (line.at(0) == QLatin1Char('\\')) return QString();
 
-    QString text = line;
-    const int comment = text.indexOf(QStringLiteral(" \\ "));
-    if (comment >= 0) text = text.left(comment);
-    text = TrimSpaces(text);
-
+    const QString text = TrimSpaces(line);
     // Positions are 1-based as in the word-by-word rule: at(pos) reads the
     // character under the position.
     const int length = text.size();
     auto at = [&](int pos) { return text.at(pos - 1); };
+    auto startsAt = [&](int pos, const char* what) {
+        return text.mid(pos - 1).startsWith(QLatin1String(what));
+    };
+    // A backslash between blanks comments out the rest of the line (the
+    // blank after it may be one the line ends in).
+    const bool endsInBlank = line.endsWith(QLatin1Char(' '));
+    auto backslashComment = [&](int pos) {
+        if (pos < length) return startsAt(pos, "\\ ");
+        return pos == length && endsInBlank && at(pos) == QLatin1Char('\\');
+    };
     QString result;
     int pos = 1;
     bool inQuote = false;
+    bool argumentNext = false;
     for (;;) {
-        if (!inQuote && pos < length && at(pos) == QLatin1Char('(') &&
-            at(pos + 1) == QLatin1Char(' ')) {
-            while (pos < length && at(pos) != QLatin1Char(')')) ++pos;
-            ++pos;
-            if (pos <= length && at(pos) == QLatin1Char(' ')) ++pos;
+        const bool argument = argumentNext;
+        argumentNext = false;
+        if (!inQuote && !argument) {
+            if (backslashComment(pos)) {
+                result = TrimTrailingSpaces(result);
+                break;
+            }
+            if (pos < length && startsAt(pos, "( ")) {
+                while (pos < length && at(pos) != QLatin1Char(')')) ++pos;
+                ++pos;
+                if (pos <= length && at(pos) == QLatin1Char(' ')) ++pos;
+                if (backslashComment(pos)) {
+                    result = TrimTrailingSpaces(result);
+                    break;
+                }
+            }
         }
         QString word;
         bool endedOnSpace = false;
+        // The text that ".(" prints runs to the closing parenthesis as it is.
+        if (!inQuote && !argument && startsAt(pos, ".(") &&
+            (pos + 2 > length || at(pos + 2) == QLatin1Char(' '))) {
+            while (pos <= length) {
+                const QChar c = at(pos);
+                word += c;
+                ++pos;
+                if (c == QLatin1Char(')')) break;
+            }
+        }
         while (pos <= length) {
             const QChar c = at(pos);
             word += c;
             ++pos;
-            if (c == QLatin1Char('"')) inQuote = !inQuote;
+            // An argument is a word of its own, never the start of a string.
+            if (c == QLatin1Char('"') && !argument) inQuote = !inQuote;
             if (c == QLatin1Char(' ')) {
                 endedOnSpace = true;
                 break;
@@ -86,6 +129,8 @@ QString CompactLine(const QString& line) {
             while (pos <= length && at(pos) == QLatin1Char(' ')) ++pos;
         }
         result += word;
+        if (!inQuote && !argument && TakesNextWordAsArgument(TrimTrailingSpaces(word)))
+            argumentNext = true;
         if (!endedOnSpace) break;
     }
     return result;
