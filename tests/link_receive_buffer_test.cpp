@@ -1,7 +1,7 @@
 // The link's one receive buffer: bytes stay until a reader takes them, lines
 // come out whole whatever the reads were, and each reader (the answer wait,
 // the terminal) leaves what it does not want for the next.
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/link/FakeChannel.h"
 #include "core/link/Link.h"
 #include "core/link/ReceiveBuffer.h"
