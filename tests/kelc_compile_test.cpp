@@ -156,6 +156,24 @@ TEST_P(KelcCompile, UndefinedWordGivesItsErrorLineAndStatusOne) {
     EXPECT_TRUE(AskBoard("NEVER").contains("NEVER ?  - not found"));
 }
 
+TEST_P(KelcCompile, AnErrorOnALaterReplyLineIsNoSuccess) {
+    StartSim();
+    Write("Main.kel", "CR NOSUCHWORD\r\n( x ?  - y ) 1 DROP\r\n");
+    for (const QStringList& extra : {QStringList{}, QStringList{"--no-echo-check"}}) {
+        const KelcRun run =
+            Kelc(QStringList{QStringLiteral("compile"), QStringLiteral("main.kel")} + extra);
+        EXPECT_EQ(run.exitCode, 1) << extra.join(' ').toStdString();
+        EXPECT_EQ(run.out,
+                  QStringList{Short(Upper("MAIN.KEL")) + " - line 1: NOSUCHWORD ?  - not found"});
+        // Both lines of the reply were printed.
+        EXPECT_TRUE(run.err.contains("CR NOSUCHWORD\n")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("\nNOSUCHWORD ?  - not found\n")) << run.err.toStdString();
+    }
+    Write("Main.kel", "( x ?  - y ) 1 DROP\r\n");
+    const KelcRun run = Kelc({QStringLiteral("compile"), QStringLiteral("main.kel")});
+    EXPECT_EQ(run.exitCode, 0) << run.out.join('\n').toStdString();
+}
+
 TEST_P(KelcCompile, SilentBoardIsNotRespondingWithStatusTwo) {
     StartSim({QStringLiteral("--silent")});
     Write("Main.kel", "1 2 + .\r\n");

@@ -53,6 +53,7 @@ void LoadProgram(Program& program, const KelcOptions& o) {
         s.QuickCompile = *o.quickCompile ? QStringLiteral("ON") : QStringLiteral("OFF");
     if (o.noCompileDisplay)
         s.NoCompileDisplay = *o.noCompileDisplay ? QStringLiteral("ON") : QStringLiteral("OFF");
+    if (o.noEchoCheck) s.EchoCheck = QStringLiteral("OFF");
     program.run.NoCompileDisplay = s.NoCompileDisplay == QLatin1String("ON");
     if (!o.remote.isEmpty()) {
         s.CommPort = QStringLiteral("COM0");
@@ -101,6 +102,7 @@ int ExitStatusFor(CompileOutcome outcome) {
         case CompileOutcome::Finished:
             return kExitFinished;
         case CompileOutcome::BoardError:
+        case CompileOutcome::EchoDiffers:
         case CompileOutcome::ConditionError:
             return kExitBoardError;
         case CompileOutcome::NotResponding:

@@ -43,6 +43,8 @@ QString KelcHelpText() {
         "  --delay D            intercharacter delay for the board\n"
         "  --quick | --no-quick           Quick compile on or off\n"
         "  --no-display | --display       No compile display on or off\n"
+        "  --no-echo-check      do not compare each line's echo with what was sent\n"
+        "                       (for boards that do not echo exactly)\n"
         "  --quiet              do not print the board's answers\n"
         "  --questions default|fail\n"
         "                       questions get their default answer (default), or are\n"
@@ -108,6 +110,8 @@ std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QStrin
             o.noCompileDisplay = true;
         } else if (arg == QLatin1String("--display")) {
             o.noCompileDisplay = false;
+        } else if (arg == QLatin1String("--no-echo-check")) {
+            o.noEchoCheck = true;
         } else if (arg == QLatin1String("--quiet")) {
             o.quiet = true;
         } else if (arg == QLatin1String("--questions")) {

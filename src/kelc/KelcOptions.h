@@ -32,6 +32,7 @@ struct KelcOptions {
     QString delay;
     std::optional<bool> quickCompile;
     std::optional<bool> noCompileDisplay;
+    bool noEchoCheck = false;
     bool quiet = false;
     StderrPrompter::Questions questions = StderrPrompter::Questions::Default;
     bool strip = false;

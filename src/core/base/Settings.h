@@ -43,6 +43,8 @@ struct Settings {
     QString ExtraSearchPaths;
     QString RemoteAddress = QStringLiteral("255.255.255.255");
     QString RemotePort = QStringLiteral("4000");
+    // kept after the keys above: compare each line's echo with what was sent
+    QString EchoCheck = QStringLiteral("ON");
 
     // section "Colors"
     ColourTriple TerminalBackground{"0", "0", "0"};

@@ -30,6 +30,7 @@ const QList<ParameterKey>& ParameterKeys() {
         {"Extra source file search paths", &Settings::ExtraSearchPaths, 254},
         {"Remote KEL computer IP address", &Settings::RemoteAddress, 15},
         {"Remote KEL computer IP port", &Settings::RemotePort, 5},
+        {"Echo check, ON or OFF", &Settings::EchoCheck, 3},
     };
     return keys;
 }

@@ -3,6 +3,7 @@
 #include "core/base/Program.h"
 #include "core/compiler/CompileReport.h"
 #include "core/compiler/IncludeLine.h"
+#include "core/compiler/ReplyText.h"
 #include "core/compiler/SourceText.h"
 #include "core/link/Channel.h"
 #include "core/link/Link.h"
@@ -13,6 +14,12 @@ namespace kel {
 namespace {
 
 const QLatin1String kHereQuery("BASE @ HEX HERE U. BASE !");
+
+// The text of the next complete line held, without taking it.
+QString NextLineText(const ReceiveBuffer& input) {
+    const QByteArray& held = input.Peek();
+    return ReceivedLineText(held.left(held.indexOf('\n') + 1));
+}
 const QChar kProgressMark(127);
 
 }  // namespace
@@ -24,8 +31,8 @@ void AdvanceProgress(QString& caption, int maxMarks) {
         caption = QString(kProgressMark);
 }
 
-QString BoardErrorText(const QString& answer) {
-    const int p = answer.indexOf(QLatin1String(" ?  - ")) + 1;  // 1-based
+QString BoardErrorText(const QString& answer, int from) {
+    const int p = answer.indexOf(QLatin1String(" ?  - "), std::max(0, from)) + 1;  // 1-based
     if (p <= 0) return {};
     // The offending word: back from the mark to the space before it, at
     // most 31 characters.
@@ -41,11 +48,14 @@ QString BoardErrorText(const QString& answer) {
     return answer.mid(start - 1);
 }
 
-QString RedefinitionWarning(const QString& answer) {
+QString RedefinitionWarning(const QString& answer, int from) {
     const QLatin1String mark("NOT UNIQUE");
-    const int q = answer.indexOf(mark) + 1;  // 1-based
+    const int q = answer.indexOf(mark, std::max(0, from)) + 1;  // 1-based
     if (q <= 0) return {};
-    const int limit = std::max(1, q - 32);
+    // The name must be the board's too: a "NOT UNIQUE" the board merely
+    // printed (".( NOT UNIQUE)") has none of its own after the echo.
+    const int limit = std::max({1, q - 32, from + 1});
+    if (from > 0 && q - 1 <= limit) return {};
     int start = limit;
     for (int i = q - 2; i >= limit; --i) {
         if (answer.at(i - 1) == QLatin1Char(' ')) {
@@ -55,6 +65,18 @@ QString RedefinitionWarning(const QString& answer) {
     }
     const int end = q + mark.size() - 1;  // 1-based, last character of the mark
     return answer.mid(start - 1, end - start + 1);
+}
+
+QString EchoDiffersText(const QString& location, const QString& sent, const QString& echo) {
+    return location + QStringLiteral(": ECHO DIFFERS, SENT ") + sent +
+           QStringLiteral(" RECEIVED ") + echo;
+}
+
+QString EchoDiffersHint() {
+    return QStringLiteral("The board received the line other than it was sent.\n\n") +
+           QStringLiteral("If characters are missing, especially during ") +
+           QStringLiteral("compilation, increase intercharacter ") +
+           QStringLiteral("delay from interactive window options menu.");
 }
 
 CompileEngine::CompileEngine(Program& program, Link& link, CompileReport& report)
@@ -130,6 +152,9 @@ bool CompileEngine::CompileFile(const QString& path) {
     condition.Reset();
     QuietBuffer = QString(kQuietBufferLength, QLatin1Char(' '));
     quietColumn_ = 0;
+    previousValid_ = false;
+    errorFile_.clear();
+    ShowLeftovers();
 
     if (run.NoCompileDisplay) {
         ProgressCaption.clear();
@@ -151,7 +176,8 @@ bool CompileEngine::CompileFile(const QString& path) {
     if (hooks.focusTerminal) hooks.focusTerminal();
 
     if (run.CompileStatus == 1 && hooks.showErrorLine)
-        hooks.showErrorLine(ActiveFile(), report_.LastReportLine());
+        hooks.showErrorLine(errorFile_.isEmpty() ? ActiveFile() : errorFile_,
+                            report_.LastReportLine());
     run.BusyState = 0;
     return true;
 }
@@ -274,44 +300,156 @@ void CompileEngine::CompileStep() {
 
 void CompileEngine::SendAndJudge() {
     link_.SendText(CurrentLine, true);
-    const Wait wait = ReceiveAnswer(program_.run.NoCompileDisplay);
-    // A halt asked for while waiting ends the step at once: the stop
-    // sequence has already taken the board's answer.
-    if (wait == Wait::Halted) return;
-    if (wait == Wait::TimedOut) {
-        program_.run.CompileStatus = 2;
-        Outcome = CompileOutcome::NotResponding;
-        link_.NotRespondingReport();
-        Report(QStringLiteral("KEL") + program_.settings.ComputerType.left(4) +
-               QStringLiteral(" NOT RESPONDING"));
-        EndCompilation();
-        return;
+    SentLine reply;
+    reply.text = CurrentLine;
+    reply.location = Location();
+    reply.file = ActiveFile();
+    switch (AwaitReply(reply, program_.run.NoCompileDisplay)) {
+        case Wait::Answered:
+            previous_ = reply;
+            previousValid_ = true;
+            return;
+        case Wait::TimedOut:
+            ReportNotResponding();
+            return;
+        case Wait::NotEchoed:
+            ReportEchoDiffers(reply);
+            return;
+        case Wait::Halted:
+            // A halt asked for while waiting ends the step at once: the stop
+            // sequence has already taken the board's answer.
+        case Wait::Stopped:
+            return;
     }
-    const QString error = BoardErrorText(AnswerLine);
-    if (!error.isEmpty()) {
-        program_.run.CompileStatus = 1;
-        Report(Location() + QStringLiteral(": ") + error);
-        Outcome = CompileOutcome::BoardError;
-        EndCompilation();
-    }
-    const QString warning = RedefinitionWarning(AnswerLine);
-    if (!warning.isEmpty()) Report(Location() + QStringLiteral(": ") + warning);
 }
 
-CompileEngine::Wait CompileEngine::ReceiveAnswer(bool quiet) {
-    const qint64 deadline = Ticks() + IntegerValue(program_.settings.Timeout);
+void CompileEngine::ReportNotResponding() {
+    program_.run.CompileStatus = 2;
+    Outcome = CompileOutcome::NotResponding;
+    link_.NotRespondingReport();
+    Report(QStringLiteral("KEL") + program_.settings.ComputerType.left(4) +
+           QStringLiteral(" NOT RESPONDING"));
+    EndCompilation();
+}
+
+void CompileEngine::ReportEchoDiffers(const SentLine& reply) {
+    program_.run.CompileStatus = 1;
+    Outcome = CompileOutcome::EchoDiffers;
+    errorFile_ = reply.file;
+    Report(EchoDiffersText(reply.location, reply.text, reply.received));
+    EndCompilation();
+    program_.Prompt().inform(PromptIcon::Exclamation, EchoDiffersHint());
+}
+
+bool CompileEngine::EchoCheckOn() const {
+    return !program_.settings.EchoCheck.startsWith(QLatin1String("OFF"));
+}
+
+int CompileEngine::SettleTime() const {
+    constexpr int kTcpSettleMs = 5;
+    const Channel* channel = link_.channel();
+    if (!channel || channel->IsRemote()) return kTcpSettleMs;
+    const int baud = IntegerValue(program_.settings.BaudRate);
+    // Ten bit times a character; at least two ticks, so that one tick of a
+    // millisecond clock is never taken for the whole time.
+    const int ms = baud > 0 ? (30000 + baud - 1) / baud : kTcpSettleMs;
+    return std::max(2, ms);
+}
+
+void CompileEngine::ShowLeftovers() {
+    const QByteArray left = link_.Input().TakeAll();
+    if (!left.isEmpty() && !program_.run.NoCompileDisplay) Screen().DrawReceived(left);
+}
+
+CompileEngine::Wait CompileEngine::AwaitReply(SentLine& reply, bool quiet) {
+    ReceiveBuffer& input = link_.Input();
+    const qint64 timeout = IntegerValue(program_.settings.Timeout);
+    const qint64 settle = SettleTime();
+    qint64 deadline = Ticks() + timeout;
     for (;;) {
-        QString answer;
-        const bool done = quiet ? ReceiveQuiet(answer) : ReceiveDisplayed(answer);
-        if (done) {
-            AnswerLine = answer;
-            if (hooks.answerReceived) hooks.answerReceived(answer);
-            return Wait::Answered;
+        // Waits a moment on the channel rather than spinning.
+        input.FillWaiting(1);
+        QString line;
+        while (input.HasLine()) {
+            // What is not this reply (the line before still printing) is shown
+            // as any reply line is, even while this one's is not.
+            const bool shown = !quiet || (!program_.run.NoCompileDisplay && !reply.echoSeen &&
+                                          EchoLength(NextLineText(input), reply.text) < 0);
+            if (shown)
+                ReceiveDisplayed(line);
+            else
+                ReceiveQuiet(line);
+            AnswerLine = line;
+            if (hooks.answerReceived) hooks.answerReceived(line);
+            deadline = Ticks() + timeout;
+            switch (TakeReplyLine(reply, line, quiet)) {
+                case LineVerdict::More:
+                    continue;
+                case LineVerdict::Complete:
+                    return Wait::Answered;
+                case LineVerdict::Stop:
+                    return Wait::Stopped;
+                case LineVerdict::NotEchoed:
+                    return Wait::NotEchoed;
+            }
         }
         if (program_.run.CompileStatus == 3) return Wait::Halted;
-        if (Ticks() >= deadline) return Wait::TimedOut;
+        const qint64 now = Ticks();
+        // A reply without the prompt or the error mark is over when the board
+        // has sent nothing more for the settle time after a line feed.
+        if (reply.echoSeen && input.IsEmpty() && now - input.LastArrival() >= settle) {
+            reply.settled = true;
+            return Wait::Answered;
+        }
+        if (now >= deadline) return Wait::TimedOut;
         program_.Yield();
     }
+}
+
+CompileEngine::LineVerdict CompileEngine::TakeReplyLine(SentLine& reply, const QString& line,
+                                                        bool quiet) {
+    if (reply.echoSeen) {
+        if (Judge(line, 0, reply)) return LineVerdict::Stop;
+        return EndsReply(line) ? LineVerdict::Complete : LineVerdict::More;
+    }
+    int echo = EchoLength(line, reply.text);
+    if (echo < 0 && previousValid_ && previous_.settled) {
+        // The line before ended by its settle time and the board was still
+        // printing: this belongs to it, and is judged as if seen in time.
+        return Judge(line, 0, previous_) ? LineVerdict::Stop : LineVerdict::More;
+    }
+    if (echo < 0) {
+        if (EchoCheckOn()) {
+            reply.received = line;
+            return LineVerdict::NotEchoed;
+        }
+        echo = 0;  // a board that does not echo exactly: the whole line is its reply
+    }
+    reply.echoSeen = true;
+    reply.echoLine = line;
+    if (quiet) {
+        AdvanceProgress(ProgressCaption, ProgressWidth);
+        if (hooks.progressCaption) hooks.progressCaption(ProgressCaption);
+    }
+    if (Judge(line, echo, reply)) return LineVerdict::Stop;
+    return EndsReply(line.mid(echo)) ? LineVerdict::Complete : LineVerdict::More;
+}
+
+bool CompileEngine::Judge(const QString& line, int from, const SentLine& sent) {
+    if (!sent.judged) return false;
+    bool stop = false;
+    const QString error = BoardErrorText(line, from);
+    if (!error.isEmpty()) {
+        program_.run.CompileStatus = 1;
+        Report(sent.location + QStringLiteral(": ") + error);
+        Outcome = CompileOutcome::BoardError;
+        errorFile_ = sent.file;
+        EndCompilation();
+        stop = true;
+    }
+    const QString warning = RedefinitionWarning(line, from);
+    if (!warning.isEmpty()) Report(sent.location + QStringLiteral(": ") + warning);
+    return stop;
 }
 
 void CompileEngine::HaltCheck() {
@@ -326,14 +464,21 @@ void CompileEngine::Finishing() {
     EndCompilation();
     link_.SendText(kHereQuery, true);
     const QString name = ShortenName(ActiveFile());
-    if (ReceiveAnswer(true) != Wait::Answered) {
-        // Without an answer there is no HERE to report: the characters at the
-        // HERE position would be those of an earlier answer. LastHere keeps
-        // the value of the last compilation that did get one.
+    SentLine query;
+    query.text = kHereQuery;
+    query.judged = false;
+    const Wait wait = AwaitReply(query, true);
+    // The last line's reply was still coming and held an error: that ends it.
+    if (wait == Wait::Stopped && program_.run.CompileStatus == 1) return;
+    // HERE comes only from the line that echoes the query: the board echoes
+    // the 25-character query, prints one space, then four hexadecimal digits.
+    const QString here = query.echoSeen ? query.echoLine.mid(26, 4) : QString();
+    if (wait == Wait::Halted || !IsHereDigits(here)) {
+        // Without an answer there is no HERE to report. LastHere keeps the
+        // value of the last compilation that did get one.
         Report(name + QStringLiteral(" - FINISHED, NO ANSWER TO THE HERE QUERY"));
         Outcome = CompileOutcome::FinishedNoHere;
     } else {
-        const QString here = AnswerLine.mid(26, 4);
         if (!ActiveFile().contains(QLatin1String("PROGMOT.KEL")) &&
             !ActiveFile().contains(QLatin1String("PROGINT.KEL")))
             program_.run.LastHere = here;
@@ -355,44 +500,33 @@ void CompileEngine::EndCompilation() {
 }
 
 bool CompileEngine::ReceiveDisplayed(QString& answer) {
-    ReceiveBuffer& input = link_.Input();
-    if (input.InputCount() <= 0) return false;
+    QByteArray raw;
+    if (!link_.Input().TakeLine(&raw)) return false;
     TerminalScreen& screen = Screen();
-    const QByteArray bytes = input.ReadInput();
-    for (const char byte : bytes) {
+    for (const char byte : raw) {
         const char c = static_cast<char>(byte & 0x7f);
-        if (c == '\n') {
-            // Bytes after the line feed in the same read are dropped: the
-            // board sends nothing more before the next line.
-            answer = screen.EndReceivedLine();
-            return true;
-        }
         if (static_cast<unsigned char>(c) < 32) continue;
         screen.StoreReceivedChar(c);
     }
-    return false;
+    screen.EndReceivedLine();
+    answer = ReceivedLineText(raw);
+    return true;
 }
 
 bool CompileEngine::ReceiveQuiet(QString& answer) {
-    ReceiveBuffer& input = link_.Input();
-    if (input.InputCount() <= 0) return false;
-    const QByteArray bytes = input.ReadInput();
-    for (const char byte : bytes) {
+    QByteArray raw;
+    if (!link_.Input().TakeLine(&raw)) return false;
+    for (const char byte : raw) {
         const char c = static_cast<char>(byte & 0x7f);
-        if (c == '\n') {
-            answer = TrimTrailingSpaces(QuietBuffer);
-            QuietBuffer = QString(kQuietBufferLength, QLatin1Char(' '));
-            quietColumn_ = 0;
-            Screen().SetScreenColumn(0);
-            AdvanceProgress(ProgressCaption, ProgressWidth);
-            if (hooks.progressCaption) hooks.progressCaption(ProgressCaption);
-            return true;
-        }
         if (static_cast<unsigned char>(c) < 32) continue;
         if (quietColumn_ < kQuietBufferLength) ++quietColumn_;
         QuietBuffer[quietColumn_ - 1] = QLatin1Char(c);
     }
-    return false;
+    answer = ReceivedLineText(raw);
+    QuietBuffer = QString(kQuietBufferLength, QLatin1Char(' '));
+    quietColumn_ = 0;
+    Screen().SetScreenColumn(0);
+    return true;
 }
 
 }  // namespace kel

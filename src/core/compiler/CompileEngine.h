@@ -31,7 +31,7 @@ struct CompileHooks {
     // After a board or conditional-compilation error: show the failing line
     // (the file's editor window, opened when none shows it).
     std::function<void(const QString& activeFile, const QString& reportLine)> showErrorLine;
-    // Every complete answer line of the board, as received.
+    // Every complete reply line of the board, as received.
     std::function<void(const QString& answer)> answerReceived;
     // A QUICK line changed the QuickCompile and NoCompileDisplay settings.
     std::function<void()> compileSettingsChanged;
@@ -41,9 +41,16 @@ struct CompileHooks {
 // maxMarks, then starts again with one.
 void AdvanceProgress(QString& caption, int maxMarks);
 
-// The report texts judged from one answer of the board.
-QString BoardErrorText(const QString& answer);       // empty when none
-QString RedefinitionWarning(const QString& answer);  // empty when none
+// The report texts judged from one reply line of the board. Only a mark at
+// or after `from` counts (the echo of the line sent comes before it); the
+// text reported may reach back before it.
+QString BoardErrorText(const QString& answer, int from = 0);       // empty when none
+QString RedefinitionWarning(const QString& answer, int from = 0);  // empty when none
+
+// The report line of a line whose echo came back other than it was sent.
+QString EchoDiffersText(const QString& location, const QString& sent, const QString& echo);
+// The hint shown with it.
+QString EchoDiffersHint();
 
 // How the last compilation ended, for callers that act on it (the command
 // line's exit status).
@@ -52,6 +59,7 @@ enum class CompileOutcome {
     Finished,        // the board answered the HERE query
     FinishedNoHere,  // the top-level file ended, but HERE did not come back
     BoardError,      // an answer held " ?  - "
+    EchoDiffers,     // a line came back other than it was sent
     ConditionError,  // conditional compilation refused a line
     NotResponding,   // no answer line within Timeout
     Halted,          // F2 (or the command line's interrupt)
@@ -95,7 +103,25 @@ public:
     IncludeStack& Includes() const;
     const QString& ActiveFile() const { return Includes().Level(0).fileName; }
 
+    // Settle time of a reply that ends without the prompt or the error mark:
+    // three character times at the baud rate; a few milliseconds on TCP.
+    int SettleTime() const;
+
 private:
+    // One line sent and what is known of its reply.
+    struct SentLine {
+        QString text;      // as sent
+        QString location;  // report prefix of the source line
+        QString file;      // ActiveFile when it was sent
+        bool judged = true;
+        bool echoSeen = false;
+        bool settled = false;  // ended by the settle time, not by a mark
+        QString echoLine;      // the reply line holding the echo
+        QString received;      // a line that should have been the echo and was not
+    };
+    enum class Wait { Answered, TimedOut, Halted, Stopped, NotEchoed };
+    enum class LineVerdict { More, Complete, Stop, NotEchoed };
+
     void CompileStep();
     void Finishing();
     void Popping();
@@ -104,9 +130,19 @@ private:
     void EndCompilation();
     bool ReceiveDisplayed(QString& answer);
     bool ReceiveQuiet(QString& answer);
-    // Waits for one answer line until Timeout or a halt request.
-    enum class Wait { Answered, TimedOut, Halted };
-    Wait ReceiveAnswer(bool quiet);
+    // Reads the reply to `reply` until it is complete, Timeout passes, F2 is
+    // pressed or a line stops the compilation.
+    Wait AwaitReply(SentLine& reply, bool quiet);
+    LineVerdict TakeReplyLine(SentLine& reply, const QString& line, bool quiet);
+    // Reports an error or a warning found at or after `from`; true when the
+    // compilation stops.
+    bool Judge(const QString& line, int from, const SentLine& sent);
+    void ReportEchoDiffers(const SentLine& reply);
+    void ReportNotResponding();
+    // Shows bytes left from before the compilation, so they are never taken
+    // for a reply.
+    void ShowLeftovers();
+    bool EchoCheckOn() const;
     void ShowProgressLabels(bool shown);
     QString Location() const;
     void Report(const QString& text);
@@ -118,6 +154,9 @@ private:
     CompileReport& report_;
     std::unique_ptr<TerminalScreen> ownScreen_;  // when the link has no terminal
     int quietColumn_ = 0;
+    SentLine previous_;  // the line sent before, while its reply may still come
+    bool previousValid_ = false;
+    QString errorFile_;  // the file of the line the error was reported for
 };
 
 }  // namespace kel

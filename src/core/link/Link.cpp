@@ -83,7 +83,7 @@ bool Link::WaitForAnswer() {
     const qint64 deadline = Ticks() + static_cast<qint64>(NumericValue(program_.settings.Timeout));
     qint64 now = 0;
     do {
-        input_.Fill();
+        input_.FillWaiting(1);
         // The answer is everything up to the last mark received so far, as
         // when it came in one read; a line begun after it stays for the next
         // reader.
