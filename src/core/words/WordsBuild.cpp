@@ -174,7 +174,7 @@ BuildOutcome WordsBuild::Run(const BuildRequest& request) {
             SetWaitCursor(false);
             return BuildOutcome::DatabaseFaulty;
         }
-        Check(database_.BeginBatch());
+        if (request.oneTransaction) Check(database_.BeginBatch());
 
         // 2.8 - 2.10: the progress display and the reading state.
         progressWidth_ = hooks.progressWidth ? hooks.progressWidth() : 0;

@@ -45,6 +45,9 @@ struct BuildRequest {
     QString databasePath;                   // empty: the source path with ".MDB"
     std::optional<bool> suggestionsWanted;  // unset: the user is asked
     bool makeCurrentDatabase = true;        // WordsDatabase set and saved
+    // Every lookup and update inside one transaction. Off only to measure
+    // what that saves (the benchmark): each statement then commits alone.
+    bool oneTransaction = true;
 };
 
 enum class BuildOutcome {
