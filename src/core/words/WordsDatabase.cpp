@@ -1,5 +1,7 @@
 #include "core/words/WordsDatabase.h"
 
+#include "core/base/FileResolver.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -53,11 +55,13 @@ bool WordsDatabase::Fail(WordsOpenFailure failure) {
     return false;
 }
 
-bool WordsDatabase::Open(const QString& path) {
+bool WordsDatabase::Open(const QString& name) {
     Close();
-    path_ = path;
+    // Names come from settings and captions, often upper-cased.
+    const QString path = ResolvePath(name);
+    path_ = path.isEmpty() ? name : path;
     failure_ = WordsOpenFailure::None;
-    if (!QFileInfo(path).isFile()) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
         database_.SetError(SQLITE_CANTOPEN, QStringLiteral("no such file"));
         return Fail(WordsOpenFailure::Missing);
     }

@@ -49,12 +49,14 @@ public:
     WordsDatabase(const WordsDatabase&) = delete;
     WordsDatabase& operator=(const WordsDatabase&) = delete;
 
-    // Opens the database and both tables; on failure everything opened is
-    // closed again and Failure()/LastError() tell why.
-    bool Open(const QString& path);
+    // Opens the database and both tables (the name found whatever its
+    // letter case); on failure everything opened is closed again and
+    // Failure()/LastError() tell why.
+    bool Open(const QString& name);
     // Closes both tables and the database (a batch still open is committed).
     void Close();
     bool IsOpen() const { return rom_.IsOpen() && suggest_.IsOpen(); }
+    // The file on disk that was opened.
     const QString& Path() const { return path_; }
 
     IndexedTable& Rom() { return rom_; }
