@@ -520,3 +520,30 @@ TEST_F(EngineFixture, OutcomeNamesHowTheCompilationEnded) {
     EXPECT_TRUE(Compile(QString(81, QLatin1Char('L'))));
     EXPECT_EQ(engine->Outcome, CompileOutcome::LineTooLong);
 }
+
+TEST_F(EngineFixture, LoneCarriageReturnsEndLinesAsTheEditorReadsThem) {
+    board.respond = [](const QString& line) {
+        return line == "NOPE" ? QStringLiteral(" ?  - not found") : QStringLiteral(" ok");
+    };
+    // Two lines of 50 characters each: one line of 101 on a reader that
+    // only knows LF, and the second line is where the board objects.
+    const QByteArray fifty = ": W1 " + QByteArray(41, 'X') + " ;";
+    ASSERT_EQ(fifty.size(), 48);
+    ASSERT_TRUE(test::WriteFileBytes(root + "/work/MAIN.KEL", fifty + "  \r1 2 +\rNOPE\r3 4 +\r"));
+    ASSERT_TRUE(engine->CompileFile(root + "/work/MAIN.KEL"));
+    EXPECT_EQ(board.received, (QStringList{QString::fromLatin1(fifty), "1 2 +", "NOPE"}));
+    EXPECT_EQ(engine->Outcome, CompileOutcome::BoardError);
+    EXPECT_EQ(Lines(), QStringList{Loc(3) + ": NOPE ?  - not found"});
+    EXPECT_EQ(program.run.CompileStatus, 1);
+}
+
+TEST_F(EngineFixture, AUtf8SourceIncludesAFileNamedOutsideAscii) {
+    ASSERT_TRUE(test::WriteFileBytes(root + "/work/MAIN.KEL",
+                                     QString::fromUtf8("INCLUDE über\r\n1 .\r\n").toUtf8()));
+    ASSERT_TRUE(test::WriteFileBytes(root + QString::fromUtf8("/work/über.kel"),
+                                     QString::fromUtf8(".\" grün\"\r\n").toUtf8()));
+    ASSERT_TRUE(engine->CompileFile(root + "/work/MAIN.KEL"));
+    EXPECT_EQ(board.Lines(), (QStringList{QString::fromUtf8(".\" grün\""), "1 ."}));
+    EXPECT_EQ(Lines().value(0), Loc(1) + QString::fromUtf8(": FILE ÜBER.KEL INCLUDED"));
+    EXPECT_EQ(engine->Outcome, CompileOutcome::Finished);
+}

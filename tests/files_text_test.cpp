@@ -108,3 +108,17 @@ TEST(FilesWrite, AnExistingFileIsWrittenBackUnderItsOwnSpelling) {
                     .ok());
     EXPECT_TRUE(QFile::exists(home + QStringLiteral("src/new.kel")));
 }
+
+TEST(FilesText, UnicodeTextRoundTripsInTheEncodingItWasReadIn) {
+    // UTF-8 when valid, else Latin-1; a save writes the text back the same way.
+    const QByteArray utf8 = QString::fromUtf8(".\" grün\"\r\n").toUtf8();
+    const QByteArray latin1 = ".\" gr\xfcn\"\r\n";
+    for (const QByteArray& bytes : {utf8, latin1}) {
+        const LoadedSource loaded = ReadSourceText(bytes, true);
+        EXPECT_EQ(loaded.text, QString::fromUtf8(".\" grün\"\r\n"));
+        EXPECT_EQ(SourceFileBytes(loaded.text, loaded.encoding), bytes);
+    }
+    // Text that Latin-1 cannot hold is written in UTF-8, never as "?".
+    const QString cyrillic = QString::fromUtf8("анна\r\n");
+    EXPECT_EQ(SourceFileBytes(cyrillic), cyrillic.toUtf8());
+}

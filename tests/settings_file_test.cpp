@@ -247,3 +247,71 @@ TEST(IniFile, HostFileNamesSurviveAndWindowsFilesStillRead) {
     latin.Parse("[Parameters]\r\nCurrent .KEL file=C:\\CAF\xc9.KEL\r\n");
     EXPECT_EQ(latin.Value("Parameters", "Current .KEL file"), QString::fromUtf8("C:\\CAFÉ.KEL"));
 }
+
+TEST(IniFile, LinesTheProgramDoesNotSetAreWrittenBackByteForByte) {
+    // Each file holds only lines the program does not own; a write of the
+    // settings adds its own sections after them and leaves them as they were.
+    const QByteArray files[] = {
+        "[Mine]\r\nx=1\r\n[]\r\ny=2\r\n",                          // a nameless section
+        "[Mine]\r\n  odd key  =  spaced value  \r\n;  note \r\n",  // spaces kept
+        "[Mine]\r\nname=caf\xe9 cr\xe8me\r\n",                     // Latin-1 stays Latin-1
+        "[Mine]\rkey=v\r[Other]\rk=2\r",                           // lone CR line ends
+        "[Mine]\nk=1\r\n[Other]\rlast=x",                          // mixed, no final end
+    };
+    for (const QByteArray& before : files) {
+        SCOPED_TRACE(before.toStdString());
+        ASSERT_TRUE(test::WriteFileBytes(SettingsPath(), before));
+        Settings s = DefaultSettings(kEditor);
+        ReadSettings(s, SettingsPath());
+        s.Timeout = "700";
+        ASSERT_TRUE(WriteSettings(s, SettingsPath()));
+        const QByteArray after = test::ReadFileBytes(SettingsPath());
+        EXPECT_TRUE(after.startsWith(before));
+        EXPECT_TRUE(after.contains("Timeout=700"));
+        Settings back = DefaultSettings(kEditor);
+        ReadSettings(back, SettingsPath());
+        EXPECT_EQ(AllValues(back), AllValues(s));
+    }
+}
+
+TEST(IniFile, LineEndsAndNamelessSectionsAreReadAsWritten) {
+    IniFile ini;
+    ini.Parse("[A]\rx=1\r[B]\ry=2\r");
+    EXPECT_EQ(ini.Value("A", "x"), "1");
+    EXPECT_EQ(ini.Value("B", "y"), "2");
+    // The keys under "[]" belong to no named section, not to the one above.
+    ini.Parse("[A]\r\nx=1\r\n[]\r\ny=2\r\n");
+    EXPECT_EQ(ini.Value("A", "y", "missing"), "missing");
+    EXPECT_EQ(ini.SectionNames(), QList<QString>({"A", ""}));
+    // Nothing set: the document is its bytes.
+    const QByteArray odd = "x = 1\n\n[S] \r\n a=b \r; c\r\n\xff\xfe";
+    ini.Parse(odd);
+    EXPECT_EQ(ini.Serialize(), odd);
+    // A value set in a Latin-1 file is written in Latin-1 while it fits,
+    // in UTF-8 when it does not, and both read back.
+    ini.Parse("[P]\r\nold=caf\xe9\r\n");
+    ini.SetValue("P", "a", QString::fromUtf8("crème"));
+    ini.SetValue("P", "b", QString::fromUtf8("анна"));
+    const QByteArray written = ini.Serialize();
+    EXPECT_TRUE(
+        written.contains("old=caf\xe9\r\na=cr\xe8me\r\nb=" + QString::fromUtf8("анна").toUtf8()));
+    IniFile back;
+    back.Parse(written);
+    EXPECT_EQ(back.Value("P", "old"), QString::fromUtf8("café"));
+    EXPECT_EQ(back.Value("P", "a"), QString::fromUtf8("crème"));
+    EXPECT_EQ(back.Value("P", "b"), QString::fromUtf8("анна"));
+}
+
+TEST(IniFile, AFileThatCannotBeReadIsNeverReplaced) {
+    // A folder in the file's place cannot be read as a file; writing the
+    // settings must not replace it with a file of the program's keys alone.
+    const QString folder = test::TestHome() + "folder.ini";
+    QDir().mkpath(folder);
+    IniFile ini;
+    EXPECT_FALSE(ini.Load(folder));
+    ini.SetValue("Parameters", "Timeout", "1");
+    QString reason;
+    EXPECT_FALSE(ini.Save(folder, &reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}

@@ -238,3 +238,11 @@ TEST_F(UnravelTest, CommandWaitsWhileACompilationRuns) {
     EXPECT_EQ(prompter.boxes.size(), 1);
     EXPECT_TRUE(prompter.fileRequests.isEmpty());
 }
+
+TEST_F(UnravelTest, LinesEndAtALoneCarriageReturnAndUtf8NamesAreFound) {
+    Write("MAIN.KEL", QString::fromUtf8("M1\rINCLUDE über\rM2\r").toUtf8());
+    Write(QString::fromUtf8("ÜBER.KEL"), QString::fromUtf8("Ü1\r\n").toUtf8());
+    EXPECT_EQ(Run("MAIN.KEL", false), UnravelResult::Finished);
+    EXPECT_EQ(Output(), QString::fromUtf8("M1\r\nÜ1\r\nM2\r\n").toUtf8());
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+}

@@ -2,6 +2,7 @@
 
 #include "core/base/FileResolver.h"
 #include "core/base/HostFolders.h"
+#include "core/base/TextLines.h"
 
 #include <QFile>
 #include <QList>
@@ -16,21 +17,17 @@ namespace {
 // line past the end is the failure that stops the import.
 class LineReader {
 public:
-    explicit LineReader(const QByteArray& bytes) {
-        lines_ = bytes.split('\n');
-        // Text after the last line end is a line; nothing after it is not.
-        if (!lines_.isEmpty() && lines_.last().isEmpty()) lines_.removeLast();
-    }
+    explicit LineReader(const QByteArray& bytes)
+        : lines_(SplitLines(bytes)), encoding_(DetectEncoding(bytes)) {}
     bool Next(QString& line) {
         if (next_ >= lines_.size()) return false;
-        QByteArray b = lines_[next_++];
-        if (b.endsWith('\r')) b.chop(1);
-        line = QString::fromLatin1(b);
+        line = DecodeText(lines_[next_++], encoding_);
         return true;
     }
 
 private:
     QList<QByteArray> lines_;
+    TextEncoding encoding_;
     int next_ = 0;
 };
 

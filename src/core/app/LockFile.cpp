@@ -2,6 +2,8 @@
 
 #include "core/base/HostFolders.h"
 
+#include "core/base/AtomicSave.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,8 +18,8 @@ bool LockFileExists(const QString& windowsFolder) {
 }
 
 void CreateLockFile(const QString& windowsFolder) {
-    QFile f(LockFilePath(windowsFolder));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(kLockFileLine);
+    // As before, a lock file that cannot be written is not reported.
+    (void)SaveBytesAtomically(LockFilePath(windowsFolder), kLockFileLine);
 }
 
 void RemoveLockFile(const QString& windowsFolder) {

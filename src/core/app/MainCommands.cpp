@@ -58,8 +58,11 @@ bool StartCapture(Program& program, const CaptureHooks& hooks) {
     program.WriteSettings();
     if (hooks.addRecentFile)
         hooks.addRecentFile(program.settings.CaptureFile);
-    else
-        PushRecentFile(program.SettingsFilePath(), program.settings.CaptureFile);
+    else {
+        QString reason;
+        if (!PushRecentFile(program.SettingsFilePath(), program.settings.CaptureFile, &reason))
+            program.ReportSettingsWriteFailure(reason);
+    }
     program.Prompt().inform(PromptIcon::Information,
                             QStringLiteral("Now capturing input and appending it to end of file ") +
                                 program.settings.CaptureFile);

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace kel {
 
 CaptureToFile::CaptureToFile() = default;
@@ -14,7 +17,10 @@ CaptureToFile& CaptureToFile::operator=(CaptureToFile&&) noexcept = default;
 bool CaptureToFile::Open(const QString& path) {
     if (path.isEmpty()) return false;
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    // Unbuffered: what fails to be written is known at once and no stale
+    // buffer stands in the way of taking a failed append back.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
+    failureReason_.clear();
     Close();
     file_ = std::move(file);
     return true;
@@ -24,11 +30,23 @@ bool CaptureToFile::IsCapturing() const {
     return file_ != nullptr;
 }
 
-void CaptureToFile::Append(const QByteArray& bytes) {
-    if (!file_ || bytes.isEmpty()) return;
-    file_->write(bytes);
-    // Flushed at once, so the file is complete whenever it is looked at.
-    file_->flush();
+bool CaptureToFile::Append(const QByteArray& bytes) {
+    if (!file_ || bytes.isEmpty()) return true;
+    const qint64 before = file_->size();
+    errno = 0;
+    // Written at once, so the file is complete whenever it is looked at.
+    if (file_->write(bytes) == bytes.size()) return true;
+    const int savedErrno = errno;
+    QString reason = file_->errorString();
+    if ((reason.isEmpty() || reason == QLatin1String("Unknown error")) && savedErrno != 0)
+        reason = QString::fromLocal8Bit(std::strerror(savedErrno));
+    failureReason_ = reason;
+    // A piece of an answer at the end would look like something the board
+    // sent; the file ends where the last whole append ended.
+    file_->unsetError();
+    file_->resize(before);
+    Close();
+    return false;
 }
 
 void CaptureToFile::Close() {

@@ -22,12 +22,16 @@ public:
     // cannot be opened (nothing changes then).
     bool Open(const QString& path);
     bool IsCapturing() const;
-    // Appends the bytes when capturing; does nothing otherwise.
-    void Append(const QByteArray& bytes);
+    // Appends the bytes when capturing; does nothing otherwise. A write that
+    // fails (a full disk) is taken back to the last whole append, the file is
+    // closed and false returned; FailureReason() then says why.
+    bool Append(const QByteArray& bytes);
+    QString FailureReason() const { return failureReason_; }
     void Close();
 
 private:
     std::unique_ptr<QFile> file_;
+    QString failureReason_;
 };
 
 }  // namespace kel

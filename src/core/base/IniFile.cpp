@@ -1,96 +1,117 @@
 #include "core/base/IniFile.h"
 
+#include "core/base/AtomicSave.h"
+#include "core/base/TextLines.h"
+
 #include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include <QPair>
 
 namespace kel {
 
 namespace {
-// File names on this host are UTF-8, so the file is written in UTF-8 (plain
-// ASCII stays byte for byte the same). A file that is not valid UTF-8, one
-// written on Windows, is read as Latin-1.
-bool IsUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    (void)text;
-    return !decoder.hasError();
-}
-
 bool SameName(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
+
+const QByteArray kDefaultLineEnd("\r\n");
 }  // namespace
 
 bool IniFile::Load(const QString& path) {
     sections_.clear();
+    unreadable_ = false;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    Parse(f.readAll());
+    if (!f.open(QIODevice::ReadOnly)) {
+        // A file that is there but cannot be read must not be replaced by a
+        // document that lacks everything it holds.
+        unreadable_ = f.exists();
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        unreadable_ = true;
+        return false;
+    }
+    Parse(bytes);
     return true;
 }
 
 void IniFile::Parse(const QByteArray& bytes) {
     sections_.clear();
     sections_.append(Section{});
-    const bool utf8 = IsUtf8(bytes);
-    const QList<QByteArray> rawLines = bytes.split('\n');
-    for (int i = 0; i < rawLines.size(); ++i) {
-        QByteArray b = rawLines[i];
-        if (b.endsWith('\r')) b.chop(1);
-        if (i == rawLines.size() - 1 && b.isEmpty()) break;  // text after the last line end
-        const QString text = utf8 ? QString::fromUtf8(b) : QString::fromLatin1(b);
+    // Each line is decoded on its own (UTF-8 when valid, else Latin-1), so a
+    // Latin-1 file that later got a UTF-8 value still reads right.
+    encoding_ = DetectEncoding(bytes);
+    lineEnd_ = kDefaultLineEnd;
+    const QList<FileLineSpan> spans = SplitLineSpans(bytes);
+    if (!spans.isEmpty() && spans.first().endLength > 0) {
+        const FileLineSpan& first = spans.first();
+        lineEnd_ = bytes.mid(first.begin + first.length, first.endLength);
+    }
+    for (const FileLineSpan& span : spans) {
+        Line line;
+        line.raw = bytes.mid(span.begin, span.length);
+        line.end = bytes.mid(span.begin + span.length, span.endLength);
+        const QString text = DecodeText(line.raw);
         const QString trimmed = text.trimmed();
-        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-            sections_.append(Section{trimmed.mid(1, trimmed.size() - 2), {}});
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']')) &&
+            trimmed.size() >= 2) {
+            Section section;
+            section.name = trimmed.mid(1, trimmed.size() - 2);
+            section.hasHeader = true;
+            section.header = line;
+            sections_.append(section);
             continue;
         }
-        Line line;
         const int eq = text.indexOf(QLatin1Char('='));
         if (eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
             line.key = text.left(eq).trimmed();
             line.value = text.mid(eq + 1).trimmed();
         }
-        line.raw = text;
         sections_.last().lines.append(line);
     }
 }
 
 QByteArray IniFile::Serialize() const {
-    QByteArray out;
+    // Lines the program has not set are written as they were read, bytes and
+    // line end; lines it set are written as key=value in the file's encoding
+    // while the text fits it.
+    QList<QPair<QByteArray, QByteArray>> out;
+    auto add = [&](const Line& line, const QString& rewritten) {
+        out.append({line.dirty ? EncodeText(rewritten, encoding_) : line.raw, line.end});
+    };
     for (const Section& s : sections_) {
-        if (!s.name.isEmpty()) out += '[' + s.name.toUtf8() + "]\r\n";
-        for (const Line& l : s.lines) {
-            if (l.key.isEmpty())
-                out += l.raw.toUtf8();
-            else
-                out += l.key.toUtf8() + '=' + l.value.toUtf8();
-            out += "\r\n";
-        }
+        if (s.hasHeader) add(s.header, QLatin1Char('[') + s.name + QLatin1Char(']'));
+        for (const Line& l : s.lines) add(l, l.key + QLatin1Char('=') + l.value);
     }
-    return out;
+    QByteArray bytes;
+    for (int i = 0; i < out.size(); ++i) {
+        bytes += out[i].first;
+        // Only the very last line may go without a line end, as it was read.
+        const bool last = i == out.size() - 1;
+        bytes += (out[i].second.isEmpty() && !last) ? lineEnd_ : out[i].second;
+    }
+    return bytes;
 }
 
-bool IniFile::Save(const QString& path) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = Serialize();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
+bool IniFile::Save(const QString& path, QString* reason) const {
+    if (unreadable_) {
+        if (reason) *reason = QStringLiteral("The file could not be read");
         return false;
     }
-    return f.commit();
+    const SaveResult saved = SaveBytesAtomically(path, Serialize());
+    if (reason) *reason = saved.reason;
+    return saved.ok();
 }
 
 IniFile::Section* IniFile::FindSection(const QString& name) {
     for (Section& s : sections_)
-        if (!s.name.isEmpty() && SameName(s.name, name)) return &s;
+        if (s.hasHeader && SameName(s.name, name)) return &s;
     return nullptr;
 }
 
 const IniFile::Section* IniFile::FindSection(const QString& name) const {
     for (const Section& s : sections_)
-        if (!s.name.isEmpty() && SameName(s.name, name)) return &s;
+        if (s.hasHeader && SameName(s.name, name)) return &s;
     return nullptr;
 }
 
@@ -114,12 +135,18 @@ void IniFile::SetValue(const QString& section, const QString& key, const QString
     Section* s = FindSection(section);
     if (!s) {
         if (sections_.isEmpty()) sections_.append(Section{});
-        sections_.append(Section{section, {}});
+        Section added;
+        added.name = section;
+        added.hasHeader = true;
+        added.header.dirty = true;
+        added.header.end = lineEnd_;
+        sections_.append(added);
         s = &sections_.last();
     }
     for (Line& l : s->lines) {
         if (!l.key.isEmpty() && SameName(l.key, key)) {
             l.value = value;
+            l.dirty = true;
             return;
         }
     }
@@ -127,7 +154,12 @@ void IniFile::SetValue(const QString& section, const QString& key, const QString
     int at = s->lines.size();
     while (at > 0 && s->lines[at - 1].key.isEmpty() && s->lines[at - 1].raw.trimmed().isEmpty())
         --at;
-    s->lines.insert(at, Line{key, value, QString()});
+    Line line;
+    line.key = key;
+    line.value = value;
+    line.dirty = true;
+    line.end = lineEnd_;
+    s->lines.insert(at, line);
 }
 
 void IniFile::RemoveKey(const QString& section, const QString& key) {
@@ -160,7 +192,7 @@ void IniFile::OrderKeys(const QString& section, const QList<QString>& keys) {
 void IniFile::PlaceSectionBefore(const QString& section, const QString& other) {
     int from = -1, to = -1;
     for (int i = 0; i < sections_.size(); ++i) {
-        if (sections_[i].name.isEmpty()) continue;
+        if (!sections_[i].hasHeader) continue;
         if (from < 0 && SameName(sections_[i].name, section)) from = i;
         if (to < 0 && SameName(sections_[i].name, other)) to = i;
     }
@@ -170,7 +202,7 @@ void IniFile::PlaceSectionBefore(const QString& section, const QString& other) {
 
 void IniFile::RemoveSection(const QString& section) {
     for (int i = 0; i < sections_.size(); ++i) {
-        if (!sections_[i].name.isEmpty() && SameName(sections_[i].name, section)) {
+        if (sections_[i].hasHeader && SameName(sections_[i].name, section)) {
             sections_.removeAt(i);
             return;
         }
@@ -180,7 +212,7 @@ void IniFile::RemoveSection(const QString& section) {
 QList<QString> IniFile::SectionNames() const {
     QList<QString> out;
     for (const Section& s : sections_)
-        if (!s.name.isEmpty()) out << s.name;
+        if (s.hasHeader) out << s.name;
     return out;
 }
 

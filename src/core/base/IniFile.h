@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/TextLines.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,15 +10,22 @@ namespace kel {
 
 // A small INI reader and writer that keeps the file as it stands: section and
 // key order, keys padded with spaces, unknown sections and keys, comments.
-// Section and key names compare case-insensitively; the text is 8-bit with
-// CR LF line ends when written: UTF-8, as the host's file names are (a file
-// that is not valid UTF-8 is read as Latin-1).
+// Every line the program does not set is written back byte for byte, with
+// its own line end (CR LF, LF or a lone CR) and encoding; a line `[]` stays a
+// section of its own. Lines the program sets are written as key=value, in
+// the file's encoding while the text fits it (UTF-8 for a new file, as the
+// host's file names are), else in UTF-8. Lines are read by the shared
+// splitter and each decoded as UTF-8 when valid, else as Latin-1. Section and
+// key names compare case-insensitively.
 class IniFile {
 public:
     // Reads the file; a missing or unreadable file gives an empty document.
+    // A file that exists but cannot be read also makes Save refuse, so that
+    // it is never replaced by what little the program knows.
     bool Load(const QString& path);
-    // Writes the whole document atomically; false when the write failed.
-    bool Save(const QString& path) const;
+    // Writes the whole document atomically; false when the write failed (the
+    // old file is then as it was) with the system's reason in `reason`.
+    bool Save(const QString& path, QString* reason = nullptr) const;
 
     void Parse(const QByteArray& bytes);
     QByteArray Serialize() const;
@@ -43,13 +52,20 @@ private:
     struct Line {
         QString key;  // empty for comments and blank lines
         QString value;
-        QString raw;  // the line as read, for lines that are not key=value
+        QByteArray raw;      // the bytes as read, without the line end
+        QByteArray end;      // the line end as read ("" after the last line end)
+        bool dirty = false;  // set by the program: written as key=value
     };
     struct Section {
-        QString name;  // empty for lines before the first section header
+        QString name;
+        bool hasHeader = false;  // false for the lines before the first header
+        Line header;
         QList<Line> lines;
     };
     QList<Section> sections_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    QByteArray lineEnd_ = QByteArray("\r\n");  // for lines the program adds
+    bool unreadable_ = false;
 
     Section* FindSection(const QString& name);
     const Section* FindSection(const QString& name) const;

@@ -13,8 +13,21 @@ QString Program::ScratchFolder() const {
     return kel::ScratchFolder(derived.ProgramFolder, derived.WindowsFolder);
 }
 
-void Program::WriteSettings() const {
-    kel::WriteSettings(settings, SettingsFilePath());
+bool Program::WriteSettings() const {
+    QString reason;
+    if (kel::WriteSettings(settings, SettingsFilePath(), &reason)) return true;
+    ReportSettingsWriteFailure(reason);
+    return false;
+}
+
+void Program::ReportSettingsWriteFailure(const QString& reason) const {
+    if (settingsFailureReported_) return;
+    settingsFailureReported_ = true;
+    Prompt().inform(PromptIcon::Exclamation,
+                    QStringLiteral("Can't write the settings file ") + SettingsFilePath() +
+                        QStringLiteral(": ") + reason +
+                        QStringLiteral(". The file is left as it was; settings changed now "
+                                       "are kept only until the program ends."));
 }
 
 Prompter& Program::Prompt() const {

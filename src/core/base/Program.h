@@ -62,11 +62,19 @@ public:
     // Folder for scratch files (SELECTED.KEL, PRINT.TXT): ProgramFolder when
     // writable, else WindowsFolder. Ends in a separator.
     QString ScratchFolder() const;
-    // Writes every settings value back to the settings file at once.
-    void WriteSettings() const;
+    // Writes every settings value back to the settings file at once. A
+    // failed write (a full disk) leaves the old file as it was and is told to
+    // the user once per run, not at every change.
+    bool WriteSettings() const;
+    // Tells the user, the first time only, that the settings file could not
+    // be written; for every writer of the settings file.
+    void ReportSettingsWriteFailure(const QString& reason) const;
 
     void Yield() const { RunYield(yield); }
     Prompter& Prompt() const;
+
+private:
+    mutable bool settingsFailureReported_ = false;
 };
 
 }  // namespace kel

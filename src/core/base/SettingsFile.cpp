@@ -95,7 +95,7 @@ void ReadSettings(Settings& settings, const QString& path) {
     }
 }
 
-bool WriteSettings(const Settings& settings, const QString& path) {
+bool WriteSettings(const Settings& settings, const QString& path, QString* reason) {
     IniFile ini;
     ini.Load(path);
     for (const ParameterKey& k : ParameterKeys())
@@ -111,7 +111,7 @@ bool WriteSettings(const Settings& settings, const QString& path) {
     ini.OrderKeys(kParametersSection, parameterOrder);
     ini.OrderKeys(kColorsSection, colourOrder);
     ini.PlaceSectionBefore(kParametersSection, kColorsSection);
-    return ini.Save(path);
+    return ini.Save(path, reason);
 }
 
 }  // namespace kel

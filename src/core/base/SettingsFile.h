@@ -35,8 +35,9 @@ Settings DefaultSettings(const QString& defaultExternalEditor);
 void ReadSettings(Settings& settings, const QString& path);
 
 // Writes every value, "Parameters" first in table order, then "Colors",
-// keeping every other section and key of the file. Write failures are not
-// reported to the user; the result says whether the file was written.
-bool WriteSettings(const Settings& settings, const QString& path);
+// keeping every other section and key of the file byte for byte. The result
+// says whether the file was written; on failure the old file is as it was and
+// `reason` holds the system's reason.
+bool WriteSettings(const Settings& settings, const QString& path, QString* reason = nullptr);
 
 }  // namespace kel

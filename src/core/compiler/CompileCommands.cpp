@@ -1,9 +1,9 @@
 #include "core/compiler/CompileCommands.h"
 
+#include "core/base/AtomicSave.h"
 #include "core/base/FileResolver.h"
 #include "core/base/Program.h"
-
-#include <QSaveFile>
+#include "core/base/TextLines.h"
 
 namespace kel {
 
@@ -42,15 +42,16 @@ QString SelectedFileName(const Program& program) {
 QString WriteSelectedFile(Program& program, const QString& selectedText) {
     const QString target =
         ResolveForWrite(program.ScratchFolder() + QStringLiteral("SELECTED.KEL"));
-    QSaveFile file(target);
-    bool written = !target.isEmpty() && file.open(QIODevice::WriteOnly);
-    if (written) {
-        file.write(selectedText.toLatin1() + "\r\n\r\n");
-        written = file.commit();
-    }
-    if (!written) {
-        program.Prompt().inform(PromptIcon::Information,
-                                QStringLiteral("Can't write file ") + SelectedFileName(program));
+    const SaveResult saved =
+        target.isEmpty() ? SaveResult{SaveResult::Failure::Create, {}}
+                         : SaveBytesAtomically(
+                               target, EncodeText(selectedText, TextEncoding::Latin1) + "\r\n\r\n");
+    if (!saved.ok()) {
+        // A full disk is named as such; the old SELECTED.KEL stays whole.
+        QString text = QStringLiteral("Can't write file ") + SelectedFileName(program);
+        if (saved.failure == SaveResult::Failure::Write)
+            text += QStringLiteral(": ") + saved.reason;
+        program.Prompt().inform(PromptIcon::Information, text);
         return {};
     }
     return SelectedFileName(program);

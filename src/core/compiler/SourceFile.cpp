@@ -6,23 +6,36 @@
 #include "core/compiler/SourceText.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
 namespace kel {
 
-SourceFile::SourceFile(const QString& diskPath) : file_(diskPath) {
-    file_.open(QIODevice::ReadOnly);
+SourceFile::SourceFile(const QString& diskPath) : diskPath_(diskPath) {
+    QFile file(diskPath);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    bytes_ = file.readAll();
+    if (file.error() != QFileDevice::NoError) return;
+    lines_ = SplitLineSpans(bytes_);
+    encoding_ = DetectEncoding(bytes_);
+    open_ = true;
 }
 
 bool SourceFile::AtEnd() const {
-    return !file_.isOpen() || file_.atEnd();
+    return !open_ || next_ >= lines_.size();
 }
 
 QString SourceFile::ReadLine() {
-    QByteArray bytes = file_.readLine();
-    while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-    return QString::fromLatin1(bytes);
+    if (AtEnd()) return {};
+    const FileLineSpan& span = lines_.at(next_++);
+    return DecodeText(bytes_.mid(span.begin, span.length), encoding_);
+}
+
+bool SourceFile::Seek(qint64 position) {
+    if (position < 0 || position > lines_.size()) return false;
+    next_ = position;
+    return true;
 }
 
 QString TopLevelFolder(const Program& program) {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QFile>
+#include "core/base/TextLines.h"
+
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -9,21 +11,32 @@ namespace kel {
 
 class Program;
 
-// One source file open for reading line by line. Source files are 8-bit text
-// with CR LF (or LF) line ends; lines come back without their line end.
+// One source file open for reading line by line, read whole when opened and
+// split and decoded by the rules every reader shares (core/base/TextLines.h):
+// lines end at CR LF, a lone LF or a lone CR; the text is UTF-8 when valid,
+// else Latin-1. Lines come back without their line end. A position is the
+// number of lines read so far.
 class SourceFile {
 public:
     explicit SourceFile(const QString& diskPath);
 
-    bool IsOpen() const { return file_.isOpen(); }
+    bool IsOpen() const { return open_; }
     bool AtEnd() const;
     QString ReadLine();
-    qint64 Position() const { return file_.pos(); }
-    bool Seek(qint64 position) { return file_.seek(position); }
-    void Close() { file_.close(); }
+    qint64 Position() const { return next_; }
+    bool Seek(qint64 position);
+    void Close() { open_ = false; }
+    // The path on disk the lines come from.
+    const QString& DiskPath() const { return diskPath_; }
+    TextEncoding Encoding() const { return encoding_; }
 
 private:
-    QFile file_;
+    QString diskPath_;
+    QByteArray bytes_;
+    QList<FileLineSpan> lines_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    qsizetype next_ = 0;
+    bool open_ = false;
 };
 
 using SourceHandle = std::shared_ptr<SourceFile>;

@@ -6,11 +6,11 @@
 namespace kel {
 
 QString FromSourceBytes(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes);
+    return DecodeText(bytes);
 }
 
-QByteArray ToSourceBytes(const QString& text) {
-    return text.toLatin1();
+QByteArray ToSourceBytes(const QString& text, TextEncoding encoding) {
+    return EncodeText(text, encoding);
 }
 
 bool IsKelFileName(const QString& name) {
@@ -33,23 +33,18 @@ void AppendLoadedLine(LoadedSource& loaded, const QString& line, bool checkLineL
 
 LoadedSource ReadSourceText(const QByteArray& bytes, bool checkLineLength,
                             const std::function<void()>& eachLine) {
-    const QString all = FromSourceBytes(bytes);
     LoadedSource loaded;
-    loaded.text.reserve(all.size() + all.size() / 20);
-    int pos = 0;
-    while (pos < all.size()) {
-        int end = all.indexOf(QLatin1Char('\n'), pos);
-        if (end < 0) end = all.size();
-        QString line = all.mid(pos, end - pos);
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        AppendLoadedLine(loaded, line, checkLineLength);
-        pos = end + 1;
+    loaded.encoding = DetectEncoding(bytes);
+    loaded.text.reserve(bytes.size() + bytes.size() / 20);
+    for (const FileLineSpan& span : SplitLineSpans(bytes)) {
+        AppendLoadedLine(loaded, DecodeText(bytes.mid(span.begin, span.length), loaded.encoding),
+                         checkLineLength);
         if (eachLine) eachLine();
     }
     return loaded;
 }
 
-QByteArray SourceFileBytes(const QString& crlfText) {
+QByteArray SourceFileBytes(const QString& crlfText, TextEncoding encoding) {
     QString text = crlfText;
     if (!text.endsWith(kLineBreak)) text += kLineBreak;
     QString out;
@@ -61,7 +56,7 @@ QByteArray SourceFileBytes(const QString& crlfText) {
         out += kLineBreak;
         pos = end + 2;
     }
-    return ToSourceBytes(out);
+    return ToSourceBytes(out, encoding);
 }
 
 }  // namespace kel

@@ -1,5 +1,6 @@
 #include "core/editor/ExternalPrograms.h"
 
+#include "core/base/AtomicSave.h"
 #include "core/base/FileResolver.h"
 #include "core/base/HostFolders.h"
 #include "core/base/Program.h"
@@ -112,14 +113,13 @@ bool ShowRomUpdates(Program& program, HandOverFolder& folder) {
             QStringLiteral("Can't make a temporary folder in ") + QDir::tempPath());
         return false;
     }
-    QFile info(JoinPath(folderPath, QStringLiteral("INFO.TXT")));
-    if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        info.write(content) != content.size()) {
-        program.Prompt().inform(PromptIcon::Exclamation, info.errorString());
+    const QString info = JoinPath(folderPath, QStringLiteral("INFO.TXT"));
+    const SaveResult saved = SaveBytesAtomically(info, content);
+    if (!saved.ok()) {
+        program.Prompt().inform(PromptIcon::Exclamation, saved.reason);
         return false;
     }
-    info.close();
-    return StartExternalProgram(program, editor, {info.fileName()});
+    return StartExternalProgram(program, editor, {info});
 }
 
 }  // namespace kel

@@ -28,7 +28,7 @@ bool IsRecentFile(const QStringList& entries, const QString& name) {
     return false;
 }
 
-bool PushRecentFile(const QString& settingsPath, const QString& name) {
+bool PushRecentFile(const QString& settingsPath, const QString& name, QString* reason) {
     IniFile ini;
     ini.Load(settingsPath);
     for (int i = kRecentFileCount - 1; i >= 1; --i) {
@@ -37,7 +37,7 @@ bool PushRecentFile(const QString& settingsPath, const QString& name) {
         if (IsRecentEntrySet(value)) ini.SetValue(kRecentFilesSection, RecentFileKey(i + 1), value);
     }
     ini.SetValue(kRecentFilesSection, RecentFileKey(1), name);
-    return ini.Save(settingsPath);
+    return ini.Save(settingsPath, reason);
 }
 
 }  // namespace kel

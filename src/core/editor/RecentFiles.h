@@ -23,7 +23,8 @@ bool IsRecentFile(const QStringList& entries, const QString& name);
 
 // Moves the set entries one place down (the oldest is lost; an unset entry
 // leaves the key below it untouched) and writes `name` as the newest.
-// False when the settings file could not be written.
-bool PushRecentFile(const QString& settingsPath, const QString& name);
+// False when the settings file could not be written (it is then as it was;
+// `reason` says why).
+bool PushRecentFile(const QString& settingsPath, const QString& name, QString* reason = nullptr);
 
 }  // namespace kel

@@ -1,11 +1,11 @@
 #include "core/editor/SourceFileIO.h"
 
+#include "core/base/AtomicSave.h"
 #include "core/base/FileResolver.h"
 #include "core/base/Prompter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kel {
 
@@ -17,24 +17,16 @@ WriteOutcome WriteSourceBytes(const QString& name, const QByteArray& bytes,
     if (path.isEmpty() || QFileInfo(path).isDir())
         path = ResolveForWrite(chosenPath.isEmpty() ? name : chosenPath);
     if (path.isEmpty()) return {WriteOutcome::Kind::CannotCreate, {}};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {WriteOutcome::Kind::CannotCreate, file.errorString()};
-    if (file.write(bytes) != bytes.size()) {
-        const QString text = file.errorString();
-        file.cancelWriting();
-        return {WriteOutcome::Kind::WriteFailed, text};
+    const SaveResult saved = SaveBytesAtomically(path, bytes);
+    switch (saved.failure) {
+        case SaveResult::Failure::None:
+            return {};
+        case SaveResult::Failure::Create:
+            return {WriteOutcome::Kind::CannotCreate, saved.reason};
+        case SaveResult::Failure::Write:
+            break;
     }
-    if (!file.commit()) {
-        // A refused rename or a failed flush: the folder or the file is not
-        // writable, the old file is untouched.
-        const bool access = file.error() == QFileDevice::OpenError ||
-                            file.error() == QFileDevice::PermissionsError ||
-                            file.error() == QFileDevice::RenameError;
-        return {access ? WriteOutcome::Kind::CannotCreate : WriteOutcome::Kind::WriteFailed,
-                file.errorString()};
-    }
-    return {};
+    return {WriteOutcome::Kind::WriteFailed, saved.reason};
 }
 
 void ReportWriteFailure(Prompter& prompter, const QString& name, const WriteOutcome& outcome) {
@@ -45,7 +37,12 @@ void ReportWriteFailure(Prompter& prompter, const QString& name, const WriteOutc
             QStringLiteral("Can't write file ") + name +
                 QStringLiteral(", it may be write-protected or not a legal file name."));
     } else {
-        prompter.inform(PromptIcon::Exclamation, outcome.systemText);
+        // The system's reason alone ("No space left on device") would not
+        // say which of several saved files failed, nor that none was harmed.
+        prompter.inform(PromptIcon::Exclamation,
+                        QStringLiteral("Can't write file ") + name + QStringLiteral(": ") +
+                            outcome.systemText +
+                            QStringLiteral(". The file on disk is as it was before."));
     }
 }
 

@@ -32,11 +32,17 @@ namespace {
 // unravelled onto one of its own files still reads that file whole.
 class UnravelOutput {
 public:
-    void WriteLine(const QString& line) { bytes_ += ToSourceBytes(line) + "\r\n"; }
-    const QByteArray& Bytes() const { return bytes_; }
+    void WriteLine(const QString& line) { text_ += line + QStringLiteral("\r\n"); }
+    // A source read as Latin-1 makes the output Latin-1 while it fits, as the
+    // sources were; otherwise it is UTF-8, which keeps every character.
+    void NoteSourceEncoding(TextEncoding encoding) {
+        if (encoding == TextEncoding::Latin1) encoding_ = TextEncoding::Latin1;
+    }
+    QByteArray Bytes() const { return ToSourceBytes(text_, encoding_); }
 
 private:
-    QByteArray bytes_;
+    QString text_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
 };
 
 // Writes one line of source that is not an INCLUDE line.
@@ -92,6 +98,7 @@ UnravelResult UnravelIncludes(Program& program, const QString& sourceFile,
             }
             level.fileName = name;
             level.lineNumber = 0;
+            out.NoteSourceEncoding(level.handle->Encoding());
         }
         if (level.handle->AtEnd()) {
             if (depth > 0) {

@@ -67,7 +67,13 @@ void MainWindow::wireMainCommands() {
     registerMainCommand(QStringLiteral("mnuFCapture"), [this] { captureCommand(); });
     // Capture to file sees every byte the terminal receives.
     linkHub_->screen().onReceived = [this](const QByteArray& bytes) {
-        program_.capture.Append(bytes);
+        if (program_.capture.Append(bytes)) return;
+        // The disk is full (or the file went away): capture ends here, once.
+        menuAction(QStringLiteral("mnuFCapture"))->setChecked(false);
+        program_.Prompt().inform(PromptIcon::Exclamation,
+                                 QStringLiteral("Capture to file stopped, can't write file ") +
+                                     program_.settings.CaptureFile + QStringLiteral(": ") +
+                                     program_.capture.FailureReason());
     };
     registerMainCommand(QStringLiteral("mnuDZap"),
                         [this] { ZapDictionary(program_, linkHub_->link()); });

@@ -84,6 +84,8 @@ EditorWindow* LoadSourceFile(EditorWorkspace& workspace, QString& name) {
     }
     source->Close();
     window->LoadText(loaded.text);
+    window->setDiskPath(source->DiskPath());
+    window->setEncoding(source->Encoding());
     AddRecentFile(workspace, caption);
     return window;
 }
@@ -96,7 +98,8 @@ bool SaveSourceFile(EditorWorkspace& workspace, const QString& name, int slot, b
     WriteOutcome outcome;
     {
         BusyPointer busy;
-        outcome = WriteSourceBytes(name, SourceFileBytes(window->Text()), chosenPath);
+        outcome =
+            WriteSourceBytes(name, SourceFileBytes(window->Text(), window->encoding()), chosenPath);
     }
     if (!outcome.ok()) {
         ReportWriteFailure(program.Prompt(), name, outcome);
@@ -193,8 +196,9 @@ void SaveSelectedCommand(EditorWindow& window) {
     WriteOutcome outcome;
     {
         BusyPointer busy;
-        outcome = WriteSourceBytes(choice.name, ToSourceBytes(window.SelectedText() + kLineBreak),
-                                   choice.chosenPath);
+        outcome = WriteSourceBytes(
+            choice.name, ToSourceBytes(window.SelectedText() + kLineBreak, window.encoding()),
+            choice.chosenPath);
     }
     if (!outcome.ok()) {
         ReportWriteFailure(program.Prompt(), choice.name, outcome);
@@ -230,8 +234,11 @@ void KillCommand(EditorWorkspace& workspace) {
 }
 
 void AddRecentFile(EditorWorkspace& workspace, const QString& name) {
-    const QString ini = ProgramOf(workspace).SettingsFilePath();
-    if (!IsRecentFile(ReadRecentFiles(ini), name)) PushRecentFile(ini, name);
+    const Program& program = ProgramOf(workspace);
+    const QString ini = program.SettingsFilePath();
+    QString reason;
+    if (!IsRecentFile(ReadRecentFiles(ini), name) && !PushRecentFile(ini, name, &reason))
+        program.ReportSettingsWriteFailure(reason);
     RefreshRecentMenus(workspace);
 }
 

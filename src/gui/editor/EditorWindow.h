@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/TextLines.h"
 #include "core/editor/LineLengthWatch.h"
 
 #include <QMdiSubWindow>
@@ -38,6 +39,16 @@ public:
 
     bool changed() const;
     void setChanged(bool changed);
+
+    // The file on disk this window was loaded from or last saved to, by its
+    // real path; empty while untitled. The caption is the upper-cased name
+    // for display and comparison only: two files whose names differ only in
+    // letter case share a caption but never a disk path.
+    QString diskPath() const { return diskPath_; }
+    void setDiskPath(const QString& path) { diskPath_ = path; }
+    // How the file was decoded, so a save writes it back the same way.
+    TextEncoding encoding() const { return encoding_; }
+    void setEncoding(TextEncoding encoding) { encoding_ = encoding; }
 
     SourceTextEdit* text() const { return text_; }
     QMenuBar* menuBar() const { return menuBar_; }
@@ -88,6 +99,8 @@ private:
     QList<QAction*> actions_;
     LineLengthWatch watch_;
     bool loading_ = false;
+    QString diskPath_;
+    TextEncoding encoding_ = TextEncoding::Latin1;
 };
 
 }  // namespace kel::gui
