@@ -547,3 +547,27 @@ TEST_F(EngineFixture, AUtf8SourceIncludesAFileNamedOutsideAscii) {
     EXPECT_EQ(Lines().value(0), Loc(1) + QString::fromUtf8(": FILE ÜBER.KEL INCLUDED"));
     EXPECT_EQ(engine->Outcome, CompileOutcome::Finished);
 }
+
+TEST_F(EngineFixture, RelativeIncludeFoldersAreFoundFromAnUpperCasedTopLevelName) {
+    Write("work/main.kel", "INCLUDE LIB\\SUB\r\nINCLUDE lib/other\r\n");
+    Write("work/lib/Sub.kel", "FROM-SUB\r\n");
+    Write("work/lib/other.kel", "FROM-OTHER\r\n");
+    // The editor's caption: the real folders are lower case.
+    ASSERT_TRUE(engine->CompileFile((root + "/work/main.kel").toUpper()));
+    EXPECT_EQ(board.Lines(), (QStringList{"FROM-SUB", "FROM-OTHER"}));
+    EXPECT_EQ(engine->Outcome, CompileOutcome::Finished);
+}
+
+TEST_F(EngineFixture, AnIncludeMatchingLookAlikesSaysWhichFileWasTaken) {
+    Write("work/Twin/util.kel", "FROM-UPPER\r\n");
+    Write("work/twin/util.kel", "FROM-LOWER\r\n");
+    ASSERT_TRUE(Compile("INCLUDE twin/util\r\n"));
+    EXPECT_EQ(board.Lines(), QStringList{"FROM-LOWER"});
+    ASSERT_GE(Lines().size(), 2);
+    EXPECT_EQ(Lines()[1], "SEVERAL FILES MATCH " + ShortenName(root + "/work/TWIN/UTIL.KEL") +
+                              ", TAKEN: " + root + "/work/twin/util.kel");
+    // A top-level file given by its real path is read from there.
+    board.received.clear();
+    ASSERT_TRUE(engine->CompileFile((root + "/work/TWIN/UTIL.KEL"), root + "/work/twin/util.kel"));
+    EXPECT_EQ(board.Lines(), QStringList{"FROM-LOWER"});
+}

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kel {
 
 namespace {
@@ -22,29 +24,47 @@ SplitName Split(const QString& name, const QString& base) {
         out.start = QStringLiteral("/");
     } else {
         out.start = base.isEmpty() ? QDir::currentPath() : ToHostSeparators(base);
+        // The base is often a folder taken from an upper-cased name (the
+        // top-level file's); it is looked up like any other name.
+        if (!base.isEmpty() && !QFileInfo(out.start).isDir()) {
+            const QString real = ResolvePath(out.start);
+            if (!real.isEmpty()) out.start = real;
+        }
     }
     out.components = host.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return out;
 }
 
-// The entry of `folder` that the component means, or empty.
-QString FindEntry(const QString& folder, const QString& component) {
+// The entry of `folder` that the component means, or empty. Of several
+// entries that differ only in letter case the spelling as written wins, then
+// the spelling upper-cased, then the first in code point order; all of them
+// go to `lookAlikes` then.
+QString FindEntry(const QString& folder, const QString& component, QStringList* lookAlikes) {
     if (component == QLatin1String(".") || component == QLatin1String("..")) return component;
-    const QString exact = JoinPath(folder, component);
-    if (QFileInfo::exists(exact)) return component;
     const QDir dir(folder);
-    const QStringList entries = dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList matches;
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries)
-        if (entry.compare(component, Qt::CaseInsensitive) == 0) return entry;
-    return {};
+        if (entry.compare(component, Qt::CaseInsensitive) == 0) matches << entry;
+    std::sort(matches.begin(), matches.end());
+    QString chosen;
+    if (QFileInfo::exists(JoinPath(folder, component)))
+        chosen = component;
+    else if (matches.contains(component.toUpper()))
+        chosen = component.toUpper();
+    else if (!matches.isEmpty())
+        chosen = matches.first();
+    if (matches.size() > 1 && lookAlikes && lookAlikes->isEmpty())
+        for (const QString& m : matches) *lookAlikes << JoinPath(folder, m);
+    return chosen;
 }
 
 // Resolves the first `count` components; empty when one is missing.
-QString ResolveComponents(const SplitName& split, int count) {
+QString ResolveComponents(const SplitName& split, int count, QStringList* lookAlikes = nullptr) {
     QString path = split.start;
     for (int i = 0; i < count; ++i) {
-        const QString entry = FindEntry(path, split.components[i]);
+        const QString entry = FindEntry(path, split.components[i], lookAlikes);
         if (entry.isEmpty()) return {};
         path = JoinPath(path, entry);
     }
@@ -53,12 +73,18 @@ QString ResolveComponents(const SplitName& split, int count) {
 
 }  // namespace
 
-QString ResolvePath(const QString& name, const QString& base) {
-    if (name.trimmed().isEmpty()) return {};
+Resolution ResolveNamed(const QString& name, const QString& base) {
+    Resolution out;
+    if (name.trimmed().isEmpty()) return out;
     const SplitName split = Split(name, base);
-    const QString path = ResolveComponents(split, split.components.size());
-    if (path.isEmpty() || !QFileInfo::exists(path)) return {};
-    return path;
+    const QString path = ResolveComponents(split, split.components.size(), &out.lookAlikes);
+    if (path.isEmpty() || !QFileInfo::exists(path)) return Resolution{};
+    out.path = path;
+    return out;
+}
+
+QString ResolvePath(const QString& name, const QString& base) {
+    return ResolveNamed(name, base).path;
 }
 
 QString ResolveForWrite(const QString& name, const QString& base) {

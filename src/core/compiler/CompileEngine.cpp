@@ -88,6 +88,11 @@ bool CompileEngine::IsCompiling() const {
     return !program_.run.TopLevelFile.isEmpty();
 }
 
+QString CompileEngine::ActiveDiskPath() const {
+    const SourceHandle& handle = Includes().Level(0).handle;
+    return handle ? handle->DiskPath() : QString();
+}
+
 IncludeStack& CompileEngine::Includes() const {
     return RunIncludes(program_.run);
 }
@@ -116,7 +121,7 @@ void CompileEngine::ShowProgressLabels(bool shown) {
     if (shown && hooks.progressWidth) ProgressWidth = hooks.progressWidth();
 }
 
-bool CompileEngine::CompileFile(const QString& path) {
+bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
     RunState& run = program_.run;
     if (run.BusyState == 2) {
         program_.Prompt().inform(PromptIcon::Exclamation,
@@ -149,6 +154,7 @@ bool CompileEngine::CompileFile(const QString& path) {
     SetTopLevelFolder(program_, path);
     run.TopLevelFile = path;
     Includes().Reset(path);
+    Includes().Current().diskPath = diskPath;
     condition.Reset();
     QuietBuffer = QString(kQuietBufferLength, QLatin1Char(' '));
     quietColumn_ = 0;
@@ -188,7 +194,9 @@ void CompileEngine::CompileStep() {
     // 1. Open the file of level 0 when it is not open yet.
     if (!level.handle) {
         QString name = level.fileName;
-        SourceHandle handle = OpenSourceFile(program_, name);
+        SourceHandle handle = level.diskPath.isEmpty()
+                                  ? OpenSourceFile(program_, name, level.spelling)
+                                  : OpenSourceAt(level.diskPath);
         level.fileName = name;
         if (!handle) {
             Report(QStringLiteral("HALTED COMPILE, FILE NOT FOUND: ") + ShortenName(name));
@@ -198,6 +206,11 @@ void CompileEngine::CompileStep() {
         }
         level.handle = handle;
         level.lineNumber = 0;
+        // Names are matched whatever their case: say which file was taken
+        // when several on disk differ only in letter case.
+        if (!handle->LookAlikes().isEmpty())
+            Report(QStringLiteral("SEVERAL FILES MATCH ") + ShortenName(name) +
+                   QStringLiteral(", TAKEN: ") + handle->DiskPath());
     }
 
     // 2. End of file: the top-level file finishes, an included one pops.
@@ -249,14 +262,15 @@ void CompileEngine::CompileStep() {
     }
 
     // 7. INCLUDE, acted on before conditional compilation sees the line.
-    QString name;
-    if (ParseIncludeLine(CurrentLine, IncludeCommentRule::BackslashOrParenthesis, &name)) {
+    QString name, spelling;
+    if (ParseIncludeLine(CurrentLine, IncludeCommentRule::BackslashOrParenthesis, &name,
+                         &spelling)) {
         if (Includes().AlreadyIncluded(name)) {
             Report(Location() + QStringLiteral(": FILE ") + name +
                    QStringLiteral(" ALREADY COMPILED"));
         } else if (Includes().CanInclude()) {
             Report(Location() + QStringLiteral(": FILE ") + name + QStringLiteral(" INCLUDED"));
-            Includes().Push(name);
+            Includes().Push(name, spelling);
         }
         HaltCheck();
         return;

@@ -87,7 +87,10 @@ public:
     // Compiles path and everything it includes; returns when the compilation
     // has ended. False when it was refused without starting (database build
     // or compilation running, extension not ".KEL").
-    bool CompileFile(const QString& path);
+    // `diskPath`, when given, is the real file `path` names (the editor
+    // window's): it is read instead of looking the upper-cased name up, so a
+    // file with a look-alike name beside it is never taken for it.
+    bool CompileFile(const QString& path, const QString& diskPath = {});
 
     // --- state, readable by the windows and tests ---
     // The include state and TopLevelFile are the program's shared ones
@@ -102,6 +105,9 @@ public:
     CompileOutcome Outcome = CompileOutcome::None;
     IncludeStack& Includes() const;
     const QString& ActiveFile() const { return Includes().Level(0).fileName; }
+    // The real path of that file on disk once it was opened, else empty: the
+    // file an error jump must show (its name may match a look-alike too).
+    QString ActiveDiskPath() const;
 
     // Settle time of a reply that ends without the prompt or the error mark:
     // three character times at the baud rate; a few milliseconds on TCP.

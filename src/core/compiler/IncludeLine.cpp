@@ -4,9 +4,12 @@
 
 namespace kel {
 
-bool ParseIncludeLine(const QString& line, IncludeCommentRule rule, QString* name) {
+bool ParseIncludeLine(const QString& line, IncludeCommentRule rule, QString* name,
+                      QString* spelling) {
     if (!line.startsWith(QLatin1String("INCLUDE "))) return false;
-    QString text = TrimSpaces(line.mid(8)).toUpper();
+    // The comment marks hold no letters, so they end the name at the same
+    // place in the upper-cased text and in the text as written.
+    QString text = TrimSpaces(line.mid(8));
     const int backslash = text.indexOf(QLatin1String(" \\"));
     if (backslash >= 0) {
         text = text.left(backslash);
@@ -14,7 +17,11 @@ bool ParseIncludeLine(const QString& line, IncludeCommentRule rule, QString* nam
         const int parenthesis = text.indexOf(QLatin1String(" ( "));
         if (parenthesis >= 0) text = text.left(parenthesis);
     }
-    if (name) *name = NormalizeIncludeName(text);
+    if (name) *name = NormalizeIncludeName(text.toUpper());
+    if (spelling) {
+        *spelling = TrimSpaces(text);
+        if (!spelling->right(4).contains(QLatin1Char('.'))) *spelling += QStringLiteral(".KEL");
+    }
     return true;
 }
 

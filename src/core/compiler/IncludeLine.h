@@ -13,6 +13,10 @@ enum class IncludeCommentRule { BackslashOnly, BackslashOrParenthesis };
 // with "INCLUDE " (exact case; indented or lower-case lines are ordinary
 // text). Returns true for such a line and sets name to the normalised file
 // name (upper case, ".KEL" added when it has no extension).
-bool ParseIncludeLine(const QString& line, IncludeCommentRule rule, QString* name);
+// `spelling`, when given, receives the same name as written in the line (not
+// upper-cased): the file on disk with exactly that spelling is the one meant
+// when several differ only in letter case.
+bool ParseIncludeLine(const QString& line, IncludeCommentRule rule, QString* name,
+                      QString* spelling = nullptr);
 
 }  // namespace kel

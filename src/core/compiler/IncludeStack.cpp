@@ -10,7 +10,7 @@ void IncludeStack::Reset(const QString& topLevelFile) {
     levels_[0].fileName = topLevelFile;
 }
 
-void IncludeStack::Push(const QString& name) {
+void IncludeStack::Push(const QString& name, const QString& spelling) {
     IncludedFiles << name;
     if (depth_ < kLevels - 1) ++depth_;
     // The deepest level falls off (with at most 100 includes in a run the
@@ -21,6 +21,7 @@ void IncludeStack::Push(const QString& name) {
     levels_[1].resumePosition = levels_[0].handle ? levels_[0].handle->Position() : 0;
     levels_[0] = IncludeLevel{};
     levels_[0].fileName = name;
+    levels_[0].spelling = spelling;
 }
 
 void IncludeStack::Pop() {

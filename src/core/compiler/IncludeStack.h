@@ -16,6 +16,8 @@ struct IncludeLevel {
     SourceHandle handle;        // null until the file is opened
     int lineNumber = 0;         // lines read so far
     QString fileName;           // name as included, then the full name found
+    QString diskPath;           // when known before opening: the real file
+    QString spelling;           // the name as written in its INCLUDE line
     qint64 resumePosition = 0;  // position just after the INCLUDE line
 };
 
@@ -47,7 +49,7 @@ public:
     // Records name as included and makes it the file to read next (opened
     // by the caller); the current file is kept one level up and resumes just
     // after the INCLUDE line.
-    void Push(const QString& name);
+    void Push(const QString& name, const QString& spelling = {});
 
     // Back to the including file at its resume position (the file of level 0
     // is closed first).

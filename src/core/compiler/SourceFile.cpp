@@ -65,18 +65,28 @@ bool HasSeparator(const QString& name) {
 
 // The open file, or null when the name leads to no readable file.
 SourceHandle TryOpen(const QString& name, const QString& base) {
-    const QString disk = ResolvePath(ToHostSeparators(name), base);
-    if (disk.isEmpty() || !QFileInfo(disk).isFile()) return nullptr;
-    auto handle = std::make_shared<SourceFile>(disk);
-    return handle->IsOpen() ? handle : nullptr;
+    const Resolution found = ResolveNamed(ToHostSeparators(name), base);
+    if (found.path.isEmpty() || !QFileInfo(found.path).isFile()) return nullptr;
+    auto handle = std::make_shared<SourceFile>(found.path);
+    if (!handle->IsOpen()) return nullptr;
+    handle->SetLookAlikes(found.lookAlikes);
+    return handle;
 }
 
 }  // namespace
 
-SourceHandle OpenSourceFile(Program& program, QString& name) {
+SourceHandle OpenSourceAt(const QString& diskPath) {
+    if (diskPath.isEmpty() || !QFileInfo(diskPath).isFile()) return nullptr;
+    auto handle = std::make_shared<SourceFile>(diskPath);
+    return handle->IsOpen() ? handle : nullptr;
+}
+
+SourceHandle OpenSourceFile(Program& program, QString& name, const QString& spelling) {
+    // The spelling is only used when it is the same name in another case.
+    const QString written = spelling.compare(name, Qt::CaseInsensitive) == 0 ? spelling : name;
     const QString topFolder = TopLevelFolder(program);
     if (HasSeparator(name)) {
-        if (SourceHandle handle = TryOpen(name, topFolder)) {
+        if (SourceHandle handle = TryOpen(written, topFolder)) {
             // Relative names are taken from the top-level folder; the name
             // kept is the full one so later opens (the editor's) find it too.
             if (QDir::isRelativePath(ToHostSeparators(name)))
@@ -85,9 +95,10 @@ SourceHandle OpenSourceFile(Program& program, QString& name) {
         }
     }
     const QString bare = SplitPath(name).file;
+    const QString bareWritten = SplitPath(written).file;
     for (const QString& entry : SearchPathList(program)) {
         const QString candidate = ToHostSeparators(entry + bare);
-        if (SourceHandle handle = TryOpen(candidate, topFolder)) {
+        if (SourceHandle handle = TryOpen(ToHostSeparators(entry + bareWritten), topFolder)) {
             name = candidate;
             return handle;
         }

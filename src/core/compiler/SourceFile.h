@@ -3,6 +3,7 @@
 #include "core/base/TextLines.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
@@ -29,12 +30,17 @@ public:
     // The path on disk the lines come from.
     const QString& DiskPath() const { return diskPath_; }
     TextEncoding Encoding() const { return encoding_; }
+    // When the name matched several files differing only in letter case:
+    // all of them (the one read is DiskPath()); else empty.
+    const QStringList& LookAlikes() const { return lookAlikes_; }
+    void SetLookAlikes(const QStringList& paths) { lookAlikes_ = paths; }
 
 private:
     QString diskPath_;
     QByteArray bytes_;
     QList<FileLineSpan> lines_;
     TextEncoding encoding_ = TextEncoding::Utf8;
+    QStringList lookAlikes_;
     qsizetype next_ = 0;
     bool open_ = false;
 };
@@ -52,7 +58,12 @@ QStringList SearchPathList(const Program& program);
 // the list, name becomes the full name opened (entry + file name, "/"
 // separators). Letter case does not matter on disk. On failure shows
 // "Can't open file " + name and returns null.
-SourceHandle OpenSourceFile(Program& program, QString& name);
+// `spelling` is the name as the user wrote it (an INCLUDE line's), which
+// picks among files whose names differ only in letter case.
+SourceHandle OpenSourceFile(Program& program, QString& name, const QString& spelling = {});
+// Opens the file at its real path on disk (the file a window or a run already
+// holds), with no lookup; null when it cannot be read.
+SourceHandle OpenSourceAt(const QString& diskPath);
 
 // The top-level folder of a new compilation, unravel or database build: the
 // folder part of its file (the program folder before any run).

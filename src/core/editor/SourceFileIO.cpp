@@ -11,22 +11,28 @@ namespace kel {
 
 WriteOutcome WriteSourceBytes(const QString& name, const QByteArray& bytes,
                               const QString& chosenPath) {
-    // An existing file is written back under its own spelling; a new one is
-    // created as the user spelled it when that is known.
-    QString path = ResolvePath(name);
-    if (path.isEmpty() || QFileInfo(path).isDir())
-        path = ResolveForWrite(chosenPath.isEmpty() ? name : chosenPath);
-    if (path.isEmpty()) return {WriteOutcome::Kind::CannotCreate, {}};
+    // The path the user chose comes first: the upper-cased name may also
+    // match a look-alike (Twin/ beside twin/). An existing file is written
+    // back under its own spelling; a new one is created as the user spelled
+    // it when that is known.
+    QString path;
+    if (!chosenPath.isEmpty()) {
+        path = ResolveForWrite(chosenPath);
+    } else {
+        path = ResolvePath(name);
+        if (path.isEmpty() || QFileInfo(path).isDir()) path = ResolveForWrite(name);
+    }
+    if (path.isEmpty()) return {WriteOutcome::Kind::CannotCreate, {}, {}};
     const SaveResult saved = SaveBytesAtomically(path, bytes);
     switch (saved.failure) {
         case SaveResult::Failure::None:
-            return {};
+            return {WriteOutcome::Kind::Written, {}, path};
         case SaveResult::Failure::Create:
-            return {WriteOutcome::Kind::CannotCreate, saved.reason};
+            return {WriteOutcome::Kind::CannotCreate, saved.reason, path};
         case SaveResult::Failure::Write:
             break;
     }
-    return {WriteOutcome::Kind::WriteFailed, saved.reason};
+    return {WriteOutcome::Kind::WriteFailed, saved.reason, path};
 }
 
 void ReportWriteFailure(Prompter& prompter, const QString& name, const WriteOutcome& outcome) {

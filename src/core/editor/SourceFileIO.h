@@ -13,12 +13,14 @@ struct WriteOutcome {
     enum class Kind { Written, CannotCreate, WriteFailed };
     Kind kind = Kind::Written;
     QString systemText;  // the system's description of a failed write
+    QString path;        // the real path written to (or that failed)
     bool ok() const { return kind == Kind::Written; }
 };
 
-// Writes `bytes` to the file `name` means on disk (found case-insensitively;
-// a new file keeps the case of `chosenPath` when given). The write is atomic:
-// on any failure the old file is left as it was.
+// Writes `bytes` to the file the user chose: `chosenPath` when given (a
+// dialog's choice or a window's real path, taken as spelled when it exists),
+// else the file `name` means on disk (found case-insensitively). The write is
+// atomic: on any failure the old file is left as it was.
 WriteOutcome WriteSourceBytes(const QString& name, const QByteArray& bytes,
                               const QString& chosenPath = {});
 

@@ -86,7 +86,7 @@ UnravelResult UnravelIncludes(Program& program, const QString& sourceFile,
         IncludeLevel& level = includes.Current();
         if (!level.handle) {
             QString name = level.fileName;
-            level.handle = OpenSourceFile(program, name);
+            level.handle = OpenSourceFile(program, name, level.spelling);
             if (!level.handle) {
                 prompter.inform(PromptIcon::Exclamation,
                                 QStringLiteral("Halted unravel process, file ") + level.fileName +
@@ -113,13 +113,13 @@ UnravelResult UnravelIncludes(Program& program, const QString& sourceFile,
         }
         const QString line = TrimTrailingSpaces(level.handle->ReadLine());
         ++level.lineNumber;
-        QString name;
-        if (!ParseIncludeLine(line, IncludeCommentRule::BackslashOnly, &name)) {
+        QString name, spelling;
+        if (!ParseIncludeLine(line, IncludeCommentRule::BackslashOnly, &name, &spelling)) {
             CopyLine(out, line, strip);
             continue;
         }
         if (includes.AlreadyIncluded(name) || !includes.CanInclude()) continue;
-        includes.Push(name);
+        includes.Push(name, spelling);
         ++depth;
     }
 

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
@@ -148,9 +149,13 @@ void CompilerHub::InstallEngineHooks() {
     hooks.showErrorLine = [this](const QString& activeFile, const QString&) {
         EditorWorkspace& editors = EditorWorkspace::Of(main_);
         const QString line = SelectedReportLine();
-        if (ShowErrorLine(activeFile, line) > editors.table().SlotCount()) {
-            QString name = activeFile;
-            if (LoadSourceFile(editors, name)) ShowErrorLine(activeFile, line);
+        // The file that failed by its real path: its upper-cased name may
+        // match a look-alike as well.
+        const QString disk = engine().ActiveDiskPath();
+        const QString file = disk.isEmpty() ? activeFile : disk;
+        if (ShowErrorLine(file, line) > editors.table().SlotCount()) {
+            QString name = file;
+            if (LoadSourceFile(editors, name)) ShowErrorLine(file, line);
         }
     };
     hooks.compileSettingsChanged = [this] {
@@ -168,7 +173,12 @@ int CompilerHub::ShowErrorLine(const QString& activeFile, const QString& reportL
     EditorWorkspace& editors = EditorWorkspace::Of(main_);
     for (int slot : editors.table().OpenSlots()) {
         EditorWindow* window = editors.Editor(slot);
-        if (!window || !SameFile(window->caption(), activeFile)) continue;
+        if (!window) continue;
+        // The failing file by its real path when the run knows it.
+        const bool same = !window->diskPath().isEmpty() && QFileInfo(activeFile).isFile()
+                              ? window->diskPath() == activeFile
+                              : SameFile(window->caption(), activeFile);
+        if (!same) continue;
         editors.ShowEditor(slot);
         const TextSelection line = WholeLineSelection(window->Text(), ReportLineNumber(reportLine));
         window->SetSelection(line.start, line.length);
@@ -209,7 +219,7 @@ void CompilerHub::CompileThisWindow(EditorWindow& window) {
     Program& program = main_.program();
     if (RefuseInTerminalMode(program)) return;
     if (!SaveBeforeCompile(window)) return;
-    engine().CompileFile(program.settings.CurrentFile);
+    engine().CompileFile(program.settings.CurrentFile, window.diskPath());
 }
 
 void CompilerHub::CompileRecentFile(EditorWindow& window, const QString& caption) {

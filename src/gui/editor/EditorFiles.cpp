@@ -48,11 +48,20 @@ void OpenCommand(EditorWorkspace& workspace) {
 void OpenSourceWindow(EditorWorkspace& workspace, const QString& name) {
     Program& program = ProgramOf(workspace);
     program.settings.CurrentFile = name.toUpper();
-    if (EditorWindow* shown = workspace.EditorCaptioned(program.settings.CurrentFile)) {
-        workspace.ShowEditor(shown->slot());
-        return;
+    // A window is the file it holds on disk: with Twin/ and twin/ side by
+    // side their files share a caption, never a path.
+    const QString disk = ResolvePath(name);
+    for (EditorWindow* w : workspace.OpenEditors()) {
+        const bool same = !disk.isEmpty() && !w->diskPath().isEmpty()
+                              ? w->diskPath() == disk
+                              : w->caption() == program.settings.CurrentFile;
+        if (same) {
+            workspace.ShowEditor(w->slot());
+            return;
+        }
     }
-    QString file = program.settings.CurrentFile;
+    // Loaded by the name as given: the exact spelling wins over a look-alike.
+    QString file = disk.isEmpty() ? program.settings.CurrentFile : disk;
     LoadSourceFile(workspace, file);
 }
 
@@ -98,14 +107,18 @@ bool SaveSourceFile(EditorWorkspace& workspace, const QString& name, int slot, b
     WriteOutcome outcome;
     {
         BusyPointer busy;
+        // A window saved under its own caption goes back to its own file.
+        QString target = chosenPath;
+        if (target.isEmpty() && !copy && name == window->caption()) target = window->diskPath();
         outcome =
-            WriteSourceBytes(name, SourceFileBytes(window->Text(), window->encoding()), chosenPath);
+            WriteSourceBytes(name, SourceFileBytes(window->Text(), window->encoding()), target);
     }
     if (!outcome.ok()) {
         ReportWriteFailure(program.Prompt(), name, outcome);
         return false;
     }
     if (copy) return true;
+    window->setDiskPath(outcome.path);
     window->setCaption(name.toUpper());
     window->setChanged(false);
     AddRecentFile(workspace, name);
