@@ -10,6 +10,7 @@ PACKAGES=(
     fonts-liberation fonts-dejavu-core
     poppler-utils gforth-common
     desktop-file-utils appstream
+    clang libclang-rt-14-dev
 )
 
 missing=()

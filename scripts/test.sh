@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in the normal
-# build and in an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# build and in an AddressSanitizer + UndefinedBehaviorSanitizer build; then,
+# when clang is there, every fuzz target over its seeds plus 30 seconds of
+# new inputs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,3 +19,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error
+
+if command -v clang++ >/dev/null 2>&1; then
+    bash scripts/build.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKELPC_BUILD_FUZZ=ON -DKELPC_BUILD_TESTS=OFF
+    ASAN_OPTIONS=detect_leaks=1 bash scripts/fuzz.sh build-fuzz 30
+fi
