@@ -1,5 +1,7 @@
-// Quick compile's CompactLine on any line: it never grows a line and never
-// leaves a run of spaces outside a string behind.
+// Quick compile's CompactLine on any line: it never grows a line, and a line
+// with no string and no comment loses every run of spaces. (After a
+// parenthesised comment only one space is stepped over, so runs may stay
+// there, as the word-by-word rule has it.)
 #include "FuzzCheck.h"
 #include "core/base/TextLines.h"
 #include "core/compiler/SourceText.h"
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString line = DecodeText(raw);
         const QString compact = CompactLine(line);
         KEL_FUZZ_CHECK(compact.size() <= line.size());
-        if (!line.contains(QLatin1Char('"')))
+        if (!line.contains(QLatin1Char('"')) && !line.contains(QLatin1Char('(')))
             KEL_FUZZ_CHECK(!compact.contains(QLatin1String("  ")));
     }
     return 0;

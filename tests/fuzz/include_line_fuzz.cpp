@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             KEL_FUZZ_CHECK(name == NormalizeIncludeName(name));
             KEL_FUZZ_CHECK(name.right(4).contains(QLatin1Char('.')));
             KEL_FUZZ_CHECK(!name.contains(QLatin1String(" \\")));
-            if (rule == IncludeCommentRule::BackslashOrParenthesis)
+            // " ( " ends the name only when no " \" does.
+            if (rule == IncludeCommentRule::BackslashOrParenthesis &&
+                !line.contains(QLatin1String(" \\")))
                 KEL_FUZZ_CHECK(!name.contains(QLatin1String(" ( ")));
         }
     }
