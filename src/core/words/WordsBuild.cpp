@@ -1,6 +1,7 @@
 #include "core/words/WordsBuild.h"
 
 #include "core/words/DatabasePaths.h"
+#include "core/base/AtomicSave.h"
 #include "core/base/FileResolver.h"
 #include "core/base/Program.h"
 #include "core/compiler/CompileCommands.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kel {
 
@@ -222,15 +222,8 @@ void WordsBuild::CopyTemplate() {
     if (target.isEmpty()) throw Failure{QStringLiteral("Path not found: ") + DatabasePath};
     // Written beside and renamed over: a copy that fails half-way leaves
     // the old database as it was.
-    QSaveFile to(target);
-    if (!to.open(QIODevice::WriteOnly)) throw Failure{to.errorString()};
-    const bool written =
-        to.write(bytes) == bytes.size() && to.flush() && to.error() == QFileDevice::NoError;
-    if (!written || !to.commit()) {
-        const QString error = to.errorString();
-        to.cancelWriting();
-        throw Failure{error};
-    }
+    const SaveResult saved = SaveBytesAtomically(target, bytes);
+    if (!saved.ok()) throw Failure{saved.reason};
     DatabasePath = target;
 }
 
