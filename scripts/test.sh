@@ -21,6 +21,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error
 
 if command -v clang++ >/dev/null 2>&1; then
-    bash scripts/build.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKELPC_BUILD_FUZZ=ON -DKELPC_BUILD_TESTS=OFF
+    launcher=()
+    command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$root" -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+        -DCMAKE_CXX_COMPILER=clang++ -DKELPC_BUILD_FUZZ=ON -DKELPC_BUILD_TESTS=OFF >/dev/null
+    cmake --build build-fuzz -j "$jobs" --target fuzz_targets
     ASAN_OPTIONS=detect_leaks=1 bash scripts/fuzz.sh build-fuzz 30
 fi
