@@ -16,6 +16,7 @@
 #include "core/link/TerminalScreen.h"
 #include "core/words/WordsBuild.h"
 #include "kelc/Interrupt.h"
+#include "kelc/KelcSession.h"
 #include "kelc/StderrPrompter.h"
 
 #include <QCoreApplication>
@@ -27,16 +28,12 @@
 
 namespace kel::kelc {
 
-namespace {
-
 void PrintLine(FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
 }
 
-// The program state as the windows start it: folders, derived paths and the
-// settings file, then the options of this run on top.
 void LoadProgram(Program& program, const KelcOptions& o) {
     program.derived.WindowsFolder = WindowsFolder();
     SetDerivedPaths(program.derived, ProgramFolder(), LegacyFolder());
@@ -64,14 +61,10 @@ void LoadProgram(Program& program, const KelcOptions& o) {
     }
 }
 
-// The name as the editor gives it to the compile engine: the full path in
-// the program's upper-case form (the file is found on disk whatever its case).
 QString ProgramName(const QString& file) {
     return QFileInfo(file).absoluteFilePath().toUpper();
 }
 
-// Opens the link the options or the settings name. False when there is no
-// connection to the board.
 bool OpenLink(Program& program, Connection& connection, const KelcOptions& o) {
     const bool device =
         !o.port.isEmpty() && !o.port.startsWith(QLatin1String("COM"), Qt::CaseInsensitive);
@@ -118,50 +111,57 @@ int ExitStatusFor(CompileOutcome outcome) {
     return kExitRefused;
 }
 
-}  // namespace
-
-int RunCompile(const KelcOptions& o) {
-    StderrPrompter prompter(o.questions);
-    Program program;
+BoardSession::BoardSession(const KelcOptions& o)
+    : options(o), prompter(o.questions), connection(program), link(program, &connection, &screen),
+      report(std::make_unique<CompileReport>()) {
     program.prompter = &prompter;
     LoadProgram(program, o);
-    if (RefuseInTerminalMode(program)) return kExitRefused;
+}
 
-    Connection connection(program);
-    TerminalScreen screen;
-    Link link(program, &connection, &screen);
-    bool halting = false;
-    program.yield = [&] {
+BoardSession::~BoardSession() {
+    engine.reset();
+    connection.CloseChannel();
+}
+
+int BoardSession::Open() {
+    if (RefuseInTerminalMode(program)) return kExitRefused;
+    program.yield = [this] {
         QCoreApplication::processEvents();
-        if (!halting && TakeInterruptRequest()) {
-            halting = true;
-            link.HaltBoard();
+        if (!halting_ && TakeInterruptRequest()) {
+            halting_ = true;
+            if (interrupted)
+                interrupted();
+            else
+                link.HaltBoard();
         }
     };
     InstallInterruptHandler();
-    if (!OpenLink(program, connection, o)) return kExitNotResponding;
+    if (!OpenLink(program, connection, options)) return kExitNotResponding;
 
     // Settings the source changes (QUICK lines) go to a copy of the settings
     // file: a run from the command line, with its overrides, leaves the
     // user's settings as they are.
-    QTemporaryDir scratch;
-    if (scratch.isValid()) {
-        const QString copy = scratch.path() + QStringLiteral("/");
+    if (scratch_.isValid()) {
+        const QString copy = scratch_.path() + QStringLiteral("/");
         QFile::copy(program.SettingsFilePath(), copy + QStringLiteral("KEL-PC.INI"));
         program.derived.WindowsFolder = copy;
     }
 
-    CompileReport report;
-    QObject::connect(&report, &CompileReport::lineAdded,
+    QObject::connect(report.get(), &CompileReport::lineAdded,
                      [](const QString& line) { PrintLine(stdout, line); });
-    CompileEngine engine(program, link, report);
-    if (!o.quiet)
-        engine.hooks.answerReceived = [](const QString& answer) { PrintLine(stderr, answer); };
+    engine = std::make_unique<CompileEngine>(program, link, *report);
+    if (!options.quiet)
+        engine->hooks.answerReceived = [](const QString& answer) { PrintLine(stderr, answer); };
+    return kExitFinished;
+}
 
-    engine.CompileFile(ProgramName(o.file));
-    connection.CloseChannel();
-    if (prompter.RefusedQuestion()) return kExitRefused;
-    return ExitStatusFor(engine.Outcome);
+int RunCompile(const KelcOptions& o) {
+    BoardSession session(o);
+    if (const int refused = session.Open(); refused != kExitFinished) return refused;
+    session.engine->CompileFile(ProgramName(o.file));
+    session.connection.CloseChannel();
+    if (session.prompter.RefusedQuestion()) return kExitRefused;
+    return ExitStatusFor(session.engine->Outcome);
 }
 
 int RunUnravel(const KelcOptions& o) {

@@ -8,5 +8,8 @@ namespace kel::kelc {
 int RunCompile(const KelcOptions& options);
 int RunUnravel(const KelcOptions& options);
 int RunDatabase(const KelcOptions& options);
+int RunUpload(const KelcOptions& options);
+int RunDownload(const KelcOptions& options);
+int RunReflash(const KelcOptions& options);
 
 }  // namespace kel::kelc

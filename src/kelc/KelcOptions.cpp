@@ -1,6 +1,9 @@
 #include "kelc/KelcOptions.h"
 
 #include "core/link/PortNames.h"
+#include "core/prom/PromUploadRules.h"
+
+#include <QRegularExpression>
 
 namespace kel::kelc {
 
@@ -19,6 +22,9 @@ QString KelcHelpText() {
         "Usage: kelc compile FILE [options]\n"
         "       kelc unravel FILE [--strip] -o OUT\n"
         "       kelc database FILE [-o DB]\n"
+        "       kelc upload START END -o FILE [--format srec|ihex] [options]\n"
+        "       kelc download FILE [options]\n"
+        "       kelc reflash FILE [options]\n"
         "\n"
         "compile  sends FILE and every file it includes to the board, as the editor's\n"
         "         Compile > This window does (search paths, conditional compilation,\n"
@@ -29,6 +35,15 @@ QString KelcHelpText() {
         "database builds the words database of FILE and everything it includes, as\n"
         "         the editor's Definitions > Make database does, beside FILE (or as\n"
         "         DB), then prints the statistics of the words used and not used.\n"
+        "upload   saves board memory from START up to END (exclusive; both hexadecimal,\n"
+        "         as the PROMs dialog shows them) as a PROM file: Motorola S-records\n"
+        "         (srec, the default, .MOT) or Intel hex (ihex, .INT), as \"PROMs\",\n"
+        "         \"Upload from KEL\" does with PROGMOT.KEL or PROGINT.KEL.\n"
+        "download sends a PROM file to the PROM programmer on the link, line by line\n"
+        "         with CR LF, paced by the KEL7731 delay (--delay sets it).\n"
+        "reflash  replaces the application in a KEL4810F's flash with the program of\n"
+        "         an S-record file (COLD, #REFLASH.KEL, REFLASH and the image).\n"
+        "Progress goes to standard error, as a bar when it is a terminal.\n"
         "\n"
         "The link and the settings come from the settings file (KELPC_HOME, as for\n"
         "the program); these options override them for this run only (kelc never\n"
@@ -56,8 +71,11 @@ QString KelcHelpText() {
         "Ctrl+C sends the board's stop sequence (as F2 does); a second one ends kelc.\n"
         "\n"
         "Exit status: 0 finished; 1 board error or conditional-compilation error;\n"
-        "2 board not responding; 3 halted; 4 refused (file not found, extension not\n"
-        ".KEL, line over 80 characters, terminal mode, a refused question);\n"
+        "2 board not responding (for upload: the records stopped before their end);\n"
+        "3 halted; 4 refused (file not found, extension not .KEL, line over 80\n"
+        "characters, terminal mode, a refused question, a PROM file that cannot be\n"
+        "written, an S-record file the board cannot take). upload gives 1 when a\n"
+        "record the board sent fails its check.\n"
         "64 wrong command line.\n");
 }
 
@@ -119,6 +137,10 @@ std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QStrin
                 return fail(QStringLiteral("--questions needs default or fail"));
             o.questions = v == QLatin1String("fail") ? StderrPrompter::Questions::Fail
                                                      : StderrPrompter::Questions::Default;
+        } else if (arg == QLatin1String("--format")) {
+            if (!value(&v) || (v != QLatin1String("srec") && v != QLatin1String("ihex")))
+                return fail(QStringLiteral("--format needs srec or ihex"));
+            o.intelHex = v == QLatin1String("ihex");
         } else if (arg == QLatin1String("--strip")) {
             o.strip = true;
         } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
@@ -130,13 +152,27 @@ std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QStrin
         }
     }
     if (o.help || o.version) return o;
-    if (positional.size() != 2)
-        return fail(QStringLiteral("expected a command and a file (see kelc --help)"));
-    o.command = positional.at(0);
-    o.file = positional.at(1);
-    if (o.command != QLatin1String("compile") && o.command != QLatin1String("unravel") &&
-        o.command != QLatin1String("database"))
-        return fail(QStringLiteral("unknown command ") + o.command);
+    o.command = positional.value(0);
+    if (o.command == QLatin1String("upload")) {
+        if (positional.size() != 3)
+            return fail(QStringLiteral("upload needs START and END (see kelc --help)"));
+        o.start = positional.at(1);
+        o.end = positional.at(2);
+        const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{1,4}$"));
+        const auto start = ReadHexAddress(o.start);
+        const auto end = ReadHexAddress(o.end);
+        if (!hex.match(o.start).hasMatch() || !hex.match(o.end).hasMatch() || !start || !end)
+            return fail(QStringLiteral("upload: START and END are hexadecimal, 0 to FFFF"));
+        if (*end <= *start) return fail(QStringLiteral("upload: END must be above START"));
+        if (o.output.isEmpty()) return fail(QStringLiteral("upload needs -o FILE"));
+        o.file = o.output;
+    } else {
+        if (positional.size() != 2)
+            return fail(QStringLiteral("expected a command and a file (see kelc --help)"));
+        o.file = positional.at(1);
+        if (!QStringList{"compile", "unravel", "database", "download", "reflash"}.contains(o.command))
+            return fail(QStringLiteral("unknown command ") + o.command);
+    }
     if (o.command == QLatin1String("unravel") && o.output.isEmpty())
         return fail(QStringLiteral("unravel needs -o OUT"));
     if (!o.port.isEmpty() && !o.remote.isEmpty())

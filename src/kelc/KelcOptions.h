@@ -21,8 +21,11 @@ enum ExitStatus {
 
 // The command line, parsed. Values left unset come from the settings file.
 struct KelcOptions {
-    QString command;  // "compile", "unravel" or "database"
-    QString file;
+    QString command;  // "compile", "unravel", "database", "upload", "download" or "reflash"
+    QString file;     // for upload: the PROM file (-o)
+    QString start;    // upload: start address, hexadecimal
+    QString end;      // upload: end + 1 address, hexadecimal
+    bool intelHex = false;  // upload: --format ihex
     QString port;    // COMn or a device path
     QString remote;  // HOST:PORT
     std::optional<int> heartbeatPort;

@@ -1,7 +1,7 @@
-// kelc: the headless command line of KEL-PC. Compiles a program to the board
-// or unravels its INCLUDEs or builds its words database from a terminal or
-// a build script, on the same
-// core code the windows use.
+// kelc: the headless command line of KEL-PC. Compiles a program to the board,
+// unravels its INCLUDEs, builds its words database, and moves PROM files and
+// flash images, from a terminal or a build script, on the same core code the
+// windows use.
 #include "core/app/Startup.h"
 #include "kelc/KelcCommands.h"
 #include "kelc/KelcOptions.h"
@@ -30,7 +30,11 @@ int main(int argc, char** argv) {
         std::printf("kelc %s\n", qPrintable(kel::kCurrentVersion));
         return kExitFinished;
     }
-    if (options->command == QLatin1String("compile")) return RunCompile(*options);
-    if (options->command == QLatin1String("database")) return RunDatabase(*options);
+    const QString& command = options->command;
+    if (command == QLatin1String("compile")) return RunCompile(*options);
+    if (command == QLatin1String("upload")) return RunUpload(*options);
+    if (command == QLatin1String("download")) return RunDownload(*options);
+    if (command == QLatin1String("reflash")) return RunReflash(*options);
+    if (command == QLatin1String("database")) return RunDatabase(*options);
     return RunUnravel(*options);
 }

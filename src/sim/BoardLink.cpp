@@ -26,6 +26,7 @@ qint64 BoardLink::characterTimeNs() const {
 
 void BoardLink::Receive(const QByteArray& bytes) {
     if (closing_) return;
+    if (onReceived) onReceived(bytes);
     QByteArray taken;
     const qint64 now = clock_.nsecsElapsed();
     for (char c : bytes) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 
 namespace kel::sim {
 
@@ -28,6 +29,8 @@ public:
 
     // Bytes as they arrived from the PC, all in one piece.
     void Receive(const QByteArray& bytes);
+    // Sees every received piece before the line faults act on it.
+    std::function<void(const QByteArray&)> onReceived;
     // A new connection starts: the close-after count starts again.
     void StartConnection();
 

@@ -339,6 +339,7 @@ void Forth::installKernel() {
     Words::AddControlWords(primitives_);
     Words::AddExtensionWords(primitives_);
     Words::AddFloatWords(primitives_);
+    Words::AddHardwareWords(primitives_);
     for (std::size_t i = 0; i < primitives_.size(); ++i)
         definePrimitive(primitives_[i], static_cast<std::uint16_t>(i));
     setCell(kCatchReturn, xtOf("(END-CATCH)"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/BoardHardware.h"
 #include "sim/BoardType.h"
 
 #include <array>
@@ -78,6 +79,9 @@ public:
     std::vector<std::int16_t> Stack() const;
     // Every word the board knows after COLD, oldest first, each name once.
     std::vector<std::string> WordNames() const;
+
+    // The flash memory and clock: kept across COLD, as a restart leaves them.
+    BoardHardware& Hardware() { return hardware_; }
 
 private:
     using Action = void (*)(Forth&);
@@ -224,6 +228,7 @@ private:
     std::vector<std::pair<std::string, std::uint16_t>> compileLocals_;  // name, slot
     std::vector<std::string> pendingLocals_;                            // declared by (LOCAL)
     std::map<std::string, std::string> substitutions_;                  // REPLACES, SUBSTITUTE
+    BoardHardware hardware_;
 };
 
 }  // namespace kel::sim

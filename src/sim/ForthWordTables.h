@@ -46,6 +46,10 @@ struct Forth::Words {
     static void digit(Forth& f);
     static void setClock(Forth& f, std::uint16_t at);
 
+    // ForthHardwareWords.cpp: the flash memory and the clock of the board.
+    static void AddHardwareWords(std::vector<Primitive>& to);
+    static const Primitive kHardware[];
+
     // ForthCompilerWords.cpp: defining words, parsing, control structures.
     static void AddControlWords(std::vector<Primitive>& to);
     static const Primitive kDefining[];

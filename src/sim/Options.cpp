@@ -62,6 +62,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (arg == "--close-after") {
             if (!intValue(1, 1000000000, &options.closeAfterLines))
                 return fail("--close-after needs a number of lines");
+        } else if (arg == "--flash" || arg == "--record" || arg == "--memory-dump") {
+            if (!hasValue || args[i + 1].empty()) return fail(arg + " needs a file name");
+            std::string& file = arg == "--flash"    ? options.flashFile
+                                : arg == "--record" ? options.recordFile
+                                                    : options.memoryDumpFile;
+            file = args[++i];
         } else {
             return fail("unknown argument: " + arg);
         }
@@ -106,6 +112,16 @@ Faults:
                     times per character
   --close-after N   close the connection after answering N lines (on a
                     pseudo-terminal, close it and end the program)
+
+Board memory and records:
+  --flash FILE      the flash memory (32768 bytes) of the KEL4810F: read from
+                    FILE at start when it exists (else all erased, FF), and
+                    written back to FILE whenever a program changes it, as
+                    REFLASH of #REFLASH.KEL does. The flash survives COLD.
+  --record FILE     append every byte received from the PC to FILE, as it came
+  --memory-dump FILE
+                    write the board's 64 KiB memory image to FILE at the end
+                    (on SIGTERM, SIGINT or the end of the link)
 
 Output: the first lines on standard output say what kelsim serves, one item
 a line, then READY:

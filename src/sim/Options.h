@@ -20,6 +20,9 @@ struct Options {
     int minGapMs = 0;
     int baud = 0;
     int closeAfterLines = 0;
+    std::string flashFile;       // the flash memory's image: loaded at start, saved on change
+    std::string recordFile;      // every byte received from the PC is appended here
+    std::string memoryDumpFile;  // the 64 KiB memory image is written here at the end
     bool help = false;
     bool words = false;  // list the board's words and end
 };

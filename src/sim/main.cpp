@@ -1,5 +1,6 @@
 // kelsim: the simulated KEL board on a pseudo-terminal or on loopback TCP.
 #include "sim/Board.h"
+#include "sim/BoardFiles.h"
 #include "sim/BoardLink.h"
 #include "sim/Options.h"
 #include "sim/PtyServer.h"
@@ -38,6 +39,13 @@ int main(int argc, char** argv) {
     Board board(options->board, Board::Faults{options->silent, options->crOnly});
     BoardLink link(board,
                    BoardLink::Settings{options->minGapMs, options->baud, options->closeAfterLines});
+    BoardFiles files(board, link,
+                     BoardFiles::Names{options->flashFile, options->recordFile,
+                                       options->memoryDumpFile});
+    if (!files.Open(&error)) {
+        std::fprintf(stderr, "kelsim: %s\n", error.c_str());
+        return 1;
+    }
     std::unique_ptr<PtyServer> pty;
     std::unique_ptr<TcpServer> tcp;
     std::unique_ptr<HeartbeatServer> heartbeat;
@@ -75,6 +83,7 @@ int main(int argc, char** argv) {
     std::printf("READY\n");
     std::fflush(stdout);
     const int rc = app.exec();
+    files.Finish();
     if (pty) pty->Close();
     return rc;
 }

@@ -466,6 +466,16 @@ bool CompileEngine::Judge(const QString& line, int from, const SentLine& sent) {
     return stop;
 }
 
+bool CompileEngine::SendOwnLine(const QString& line) {
+    link_.SendText(line, true);
+    SentLine reply;
+    reply.text = line;
+    reply.judged = false;
+    // Lines of a compilation that ended are not waited for any more.
+    previousValid_ = false;
+    return AwaitReply(reply, false) == Wait::Answered;
+}
+
 void CompileEngine::HaltCheck() {
     if (program_.run.CompileStatus != 3) return;
     Report(QStringLiteral("HALTED COMPILE WITH F2"));

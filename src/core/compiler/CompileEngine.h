@@ -92,6 +92,12 @@ public:
     // file with a look-alike name beside it is never taken for it.
     bool CompileFile(const QString& path, const QString& diskPath = {});
 
+    // Sends a line of the caller's own (the PROM upload's marker and forget
+    // lines) and waits up to Timeout for its reply, known by its echo and
+    // shown as during a compilation with the display on, but not judged.
+    // True when the reply came.
+    bool SendOwnLine(const QString& line);
+
     // --- state, readable by the windows and tests ---
     // The include state and TopLevelFile are the program's shared ones
     // (unravel and the database build use them in their own runs).

@@ -1,0 +1,185 @@
+#include "core/prom/PromUpload.h"
+
+#include "core/app/FileResolver.h"
+#include "core/app/Program.h"
+#include "core/compiler/CompileEngine.h"
+#include "core/compiler/SourceFile.h"
+#include "core/link/Channel.h"
+#include "core/link/Link.h"
+#include "core/link/TerminalScreen.h"
+#include "core/prom/PromUploadRules.h"
+#include "core/prom/RecordLines.h"
+#include "core/prom/RecordReceiver.h"
+#include "core/prom/TransferGuard.h"
+
+#include <QSaveFile>
+
+namespace kel {
+
+namespace {
+
+qint64 Ticks(const Link& link) {
+    return link.ticks ? link.ticks() : Link::SteadyTicks();
+}
+
+// Sends one line of the upload's own and waits for its answer, shown in the
+// terminal as the compile engine shows answers.
+void SendAndShowAnswer(Link& link, CompileEngine& engine, const QString& line) {
+    link.SendText(line, true);
+    engine.ReceiveDisplayedAnswer();
+}
+
+struct ReceiveResult {
+    UploadOutcome outcome = UploadOutcome::TimedOut;
+    int lines = 0;
+    int damagedLine = 0;
+    QString damage;
+};
+
+// Steps 8 to 9: the command, then the record lines until the end character,
+// a silence of Timeout milliseconds or a halt request.
+ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& request,
+                             QSaveFile& file, const TransferHooks& hooks) {
+    ReceiveResult result;
+    RecordReceiver receiver;
+    int counter = request.start;
+    const qint64 timeout = IntegerValue(program.settings.Timeout);
+    link.SendText(UploadCommand(request.start, request.end, request.motorola), true);
+    qint64 deadline = Ticks(link) + timeout;
+    for (;;) {
+        Channel* channel = link.channel();
+        if (channel && channel->InputCount() > 0) receiver.Append(channel->ReadInput());
+        receiver.DropEcho();
+        if (const auto line = receiver.TakeLine()) {
+            file.write(*line);
+            ++result.lines;
+            const QString text = QString::fromLatin1(line->trimmed());
+            const QString problem = text.isEmpty() ? QString()
+                                    : request.motorola ? SRecordProblem(text)
+                                                       : IntelHexProblem(text);
+            if (!problem.isEmpty() && result.damagedLine == 0) {
+                result.damagedLine = result.lines;
+                result.damage = problem;
+            }
+            deadline = Ticks(link) + timeout;
+            if (receiver.AtEnd()) {
+                CallHook(hooks.progress, QStringLiteral("Please wait ..."));
+                file.write("\r\n\r\n");
+                result.outcome = UploadOutcome::Ended;
+                return result;
+            }
+            counter += 16;
+            CallHook(hooks.progress, QString::number(counter, 16).toUpper());
+            const qint64 total = request.end - request.start;
+            CallHook(hooks.advanced, std::min<qint64>(counter - request.start, total), total);
+            program.Yield();
+            continue;
+        }
+        if (receiver.AtEnd()) {
+            result.outcome = UploadOutcome::Ended;
+            return result;
+        }
+        if (program.run.CompileStatus == 3) {
+            result.outcome = UploadOutcome::Halted;
+            return result;
+        }
+        if (Ticks(link) >= deadline) return result;
+        program.Yield();
+    }
+}
+
+QString UploadWarning(const UploadResult& result, const QString& fileName) {
+    QString text = QStringLiteral("The PROM file ") + fileName +
+                   QStringLiteral(" holds what the board sent, but");
+    if (result.outcome == UploadOutcome::TimedOut)
+        text += QStringLiteral(" the board stopped sending before the end of the records");
+    if (result.outcome == UploadOutcome::TimedOut && result.damagedLine > 0)
+        text += QStringLiteral(" and");
+    if (result.damagedLine > 0)
+        text += QStringLiteral(" line ") + QString::number(result.damagedLine) +
+                QStringLiteral(" is not a sound record (") + result.damage + QLatin1Char(')');
+    return text + QStringLiteral(". Upload it again.");
+}
+
+}  // namespace
+
+UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
+                            const UploadRequest& request, const TransferHooks& hooks) {
+    UploadResult result;
+
+    // 1. The file name with its format's extension.
+    const QString name = WithFormatExtension(request.fileName, request.motorola);
+    if (name != request.fileName) CallHook(hooks.fileNameChanged, name);
+    result.filePath = ResolveForWrite(name, request.folder);
+    if (result.filePath.isEmpty()) {
+        program.Prompt().inform(PromptIcon::Exclamation, QStringLiteral("Can't write file ") + name);
+        CallHook(hooks.closeDialog);
+        return result;
+    }
+
+    // 2. The uploader source along the search paths.
+    QString uploader = UploaderSourceName(request.motorola);
+    if (!OpenSourceFile(program, uploader)) {
+        CallHook(hooks.closeDialog);
+        return result;
+    }
+
+    // 3.-6. The marker JOB and the uploader compiled after it.
+    CallHook(hooks.busy);
+    CallHook(hooks.progress, QStringLiteral("Compiling upload file"));
+    program.run.CompileStatus = 0;
+    SendAndShowAnswer(link, engine, QStringLiteral(": JOB ; DIS"));
+    if (program.settings.BoardFamily() == QLatin1String("4810"))
+        SendAndShowAnswer(link, engine, QStringLiteral("$FD12 $FD14 !"));
+    const bool compiled = engine.CompileFile(uploader);
+    // Halted while the uploader compiled: no records are asked for.
+    const bool halted = compiled && engine.Outcome == CompileOutcome::Halted;
+
+    // 7.-10. The records into the file.
+    CallHook(hooks.focusDialog);
+    TerminalScreen* screen = link.screen();
+    {
+        TransferGuard guard(program);
+        QSaveFile file(result.filePath);
+        if (halted) {
+            result.outcome = UploadOutcome::Halted;
+        } else if (!file.open(QIODevice::WriteOnly)) {
+            program.Prompt().inform(PromptIcon::Exclamation,
+                                    QStringLiteral("Can't write file ") + result.filePath);
+            result.outcome = UploadOutcome::NotWritten;
+        } else {
+            if (link.channel()) link.channel()->DiscardInput();
+            CallHook(hooks.progress, HexAddressText(request.start));
+            if (screen) screen->ComInputTimerRunning = false;
+            program.run.CompileStatus = 0;
+            const ReceiveResult received = ReceiveRecords(program, link, request, file, hooks);
+            result.outcome = received.outcome;
+            result.recordLines = received.lines;
+            result.damagedLine = received.damagedLine;
+            result.damage = received.damage;
+            // A write that failed (a full disk) must not pass for a PROM file.
+            if (!file.flush() || !file.commit()) {
+                file.cancelWriting();
+                program.Prompt().inform(PromptIcon::Exclamation,
+                                        QStringLiteral("Can't write file ") + result.filePath);
+                result.outcome = UploadOutcome::NotWritten;
+            }
+        }
+    }
+
+    // 11. JOB and everything after it removed from the board.
+    link.SendText(ForgetLine(program.settings.ComputerType), true);
+
+    // 12. The complete state.
+    if (screen) screen->ComInputTimerRunning = true;
+    if (result.outcome == UploadOutcome::TimedOut || result.damagedLine > 0)
+        program.Prompt().inform(PromptIcon::Exclamation, UploadWarning(result, name));
+    CallHook(hooks.finishing);
+    link.BeepUnlessQuiet();
+    link.Pause(0.3);
+    link.BeepUnlessQuiet();
+    CallHook(hooks.complete);
+    return result;
+}
+
+}  // namespace kel
