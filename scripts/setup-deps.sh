@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-serialport-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core
-    poppler-utils gforth-common
+    poppler-utils gforth-common srecord
     desktop-file-utils appstream
     clang libclang-rt-14-dev
 )

@@ -112,7 +112,10 @@ int ExitStatusFor(CompileOutcome outcome) {
 }
 
 BoardSession::BoardSession(const KelcOptions& o)
-    : options(o), prompter(o.questions), connection(program), link(program, &connection, &screen),
+    : options(o),
+      prompter(o.questions),
+      connection(program),
+      link(program, &connection, &screen),
       report(std::make_unique<CompileReport>()) {
     program.prompter = &prompter;
     LoadProgram(program, o);

@@ -26,8 +26,8 @@ struct KelcOptions {
     QString start;    // upload: start address, hexadecimal
     QString end;      // upload: end + 1 address, hexadecimal
     bool intelHex = false;  // upload: --format ihex
-    QString port;    // COMn or a device path
-    QString remote;  // HOST:PORT
+    QString port;           // COMn or a device path
+    QString remote;         // HOST:PORT
     std::optional<int> heartbeatPort;
     QString baud;
     QString board;

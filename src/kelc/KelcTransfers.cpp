@@ -104,8 +104,9 @@ int RunReflash(const KelcOptions& o) {
         ReflashBoard(session.program, session.link, *session.engine, path, ProgressHooks(bar));
     bar.Finish();
     if (result.outcome != ReflashOutcome::Sent) return kExitRefused;
-    PrintLine(stdout, QStringLiteral("KEL4810F Flash memory now contains the program in the file ") +
-                          QFileInfo(path).fileName());
+    PrintLine(stdout,
+              QStringLiteral("KEL4810F Flash memory now contains the program in the file ") +
+                  QFileInfo(path).fileName());
     return kExitFinished;
 }
 

@@ -28,7 +28,8 @@ bool StandardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }
 
-ProgressBar::ProgressBar(QString what, bool terminal) : what_(std::move(what)), terminal_(terminal) {}
+ProgressBar::ProgressBar(QString what, bool terminal)
+    : what_(std::move(what)), terminal_(terminal) {}
 
 ProgressBar::~ProgressBar() {
     Finish();

@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
     Board board(options->board, Board::Faults{options->silent, options->crOnly});
     BoardLink link(board,
                    BoardLink::Settings{options->minGapMs, options->baud, options->closeAfterLines});
-    BoardFiles files(board, link,
-                     BoardFiles::Names{options->flashFile, options->recordFile,
-                                       options->memoryDumpFile});
+    BoardFiles files(
+        board, link,
+        BoardFiles::Names{options->flashFile, options->recordFile, options->memoryDumpFile});
     if (!files.Open(&error)) {
         std::fprintf(stderr, "kelsim: %s\n", error.c_str());
         return 1;

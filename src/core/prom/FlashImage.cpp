@@ -20,43 +20,35 @@ QString InLine(const QString& what, int lineNumber) {
 FlashImage ReadFlashImage(const QString& diskPath) {
     FlashImage image;
     SourceFile file(diskPath);
-    if (!file.IsOpen()) {
-        image.error = QStringLiteral("Error: Can't read file ") + diskPath;
+    auto refuse = [&image](const QString& error) {
+        image.error = error;
+        image.bytes.clear();
         return image;
-    }
+    };
+    if (!file.IsOpen()) return refuse(QStringLiteral("Error: Can't read file ") + diskPath);
     std::optional<int> nextAddress;
     int lineNumber = 0;
     while (!file.AtEnd()) {
         const QString line = file.ReadLine();
         ++lineNumber;
         const SRecordLineResult converted = ConvertSRecordLine(line);
-        if (!converted.error.isEmpty()) {
-            image.error = converted.error;
-            return image;
-        }
+        if (!converted.error.isEmpty()) return refuse(converted.error);
         if (line.size() < 2) continue;
         const QString problem = SRecordProblem(line);
-        if (!problem.isEmpty()) {
-            image.error = InLine(problem, lineNumber);
-            return image;
-        }
+        if (!problem.isEmpty()) return refuse(InLine(problem, lineNumber));
         if (!line.startsWith(QLatin1String("S1"))) continue;
         const int address = line.mid(4, 4).toInt(nullptr, 16);
-        if (nextAddress && address != *nextAddress) {
-            image.error = InLine(QStringLiteral("address ") + line.mid(4, 4).toUpper() +
+        if (nextAddress && address != *nextAddress)
+            return refuse(InLine(QStringLiteral("address ") + line.mid(4, 4).toUpper() +
                                      QStringLiteral(" does not follow on from the record before"),
-                                 lineNumber);
-            return image;
-        }
+                                 lineNumber));
         nextAddress = address + converted.bytes.size();
         image.bytes += converted.bytes;
     }
-    if (image.bytes.size() <= kFlashKeptByteOffset) {
-        image.error = kBadFile + QStringLiteral("the image holds ") +
+    if (image.bytes.size() <= kFlashKeptByteOffset)
+        return refuse(kBadFile + QStringLiteral("the image holds ") +
                       QString::number(image.bytes.size()) +
-                      QStringLiteral(" bytes, fewer than the 61 a KEL4810F application needs");
-        image.bytes.clear();
-    }
+                      QStringLiteral(" bytes, fewer than the 61 a KEL4810F application needs"));
     return image;
 }
 

@@ -36,6 +36,13 @@ struct ReceiveResult {
     QString damage;
 };
 
+ReceiveResult& EndOfRecords(QSaveFile& file, const TransferHooks& hooks, ReceiveResult& result) {
+    CallHook(hooks.progress, QStringLiteral("Please wait ..."));
+    file.write("\r\n\r\n");
+    result.outcome = UploadOutcome::Ended;
+    return result;
+}
+
 // Steps 8 to 9: the command, then the record lines until the end character,
 // a silence of Timeout milliseconds or a halt request.
 ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& request,
@@ -54,7 +61,7 @@ ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& 
             file.write(*line);
             ++result.lines;
             const QString text = QString::fromLatin1(line->trimmed());
-            const QString problem = text.isEmpty() ? QString()
+            const QString problem = text.isEmpty()     ? QString()
                                     : request.motorola ? SRecordProblem(text)
                                                        : IntelHexProblem(text);
             if (!problem.isEmpty() && result.damagedLine == 0) {
@@ -62,12 +69,7 @@ ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& 
                 result.damage = problem;
             }
             deadline = Ticks(link) + timeout;
-            if (receiver.AtEnd()) {
-                CallHook(hooks.progress, QStringLiteral("Please wait ..."));
-                file.write("\r\n\r\n");
-                result.outcome = UploadOutcome::Ended;
-                return result;
-            }
+            if (receiver.AtEnd()) return EndOfRecords(file, hooks, result);
             counter += 16;
             CallHook(hooks.progress, QString::number(counter, 16).toUpper());
             const qint64 total = request.end - request.start;
@@ -75,10 +77,9 @@ ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& 
             program.Yield();
             continue;
         }
-        if (receiver.AtEnd()) {
-            result.outcome = UploadOutcome::Ended;
-            return result;
-        }
+        // The end character in a read of its own ends the file the same way:
+        // what the file holds must not depend on how the bytes were split.
+        if (receiver.AtEnd()) return EndOfRecords(file, hooks, result);
         if (program.run.CompileStatus == 3) {
             result.outcome = UploadOutcome::Halted;
             return result;
@@ -112,7 +113,8 @@ UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
     if (name != request.fileName) CallHook(hooks.fileNameChanged, name);
     result.filePath = ResolveForWrite(name, request.folder);
     if (result.filePath.isEmpty()) {
-        program.Prompt().inform(PromptIcon::Exclamation, QStringLiteral("Can't write file ") + name);
+        program.Prompt().inform(PromptIcon::Exclamation,
+                                QStringLiteral("Can't write file ") + name);
         CallHook(hooks.closeDialog);
         return result;
     }

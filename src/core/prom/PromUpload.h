@@ -12,10 +12,10 @@ class Program;
 
 struct UploadRequest {
     quint16 start = 0;
-    quint16 end = 0;      // end + 1
-    QString fileName;     // as typed; the format's extension is added when it has none
-    QString folder;       // where a relative file name is written; empty: the current folder
-    bool motorola = true; // Motorola S-records, else Intel hex
+    quint16 end = 0;       // end + 1
+    QString fileName;      // as typed; the format's extension is added when it has none
+    QString folder;        // where a relative file name is written; empty: the current folder
+    bool motorola = true;  // Motorola S-records, else Intel hex
 };
 
 enum class UploadOutcome {
@@ -28,10 +28,10 @@ enum class UploadOutcome {
 
 struct UploadResult {
     UploadOutcome outcome = UploadOutcome::NotStarted;
-    QString filePath;    // the file written
-    int recordLines = 0; // lines written from the board
-    int damagedLine = 0; // first written line that is not a sound record (1-based), 0 none
-    QString damage;      // what is wrong with it
+    QString filePath;     // the file written
+    int recordLines = 0;  // lines written from the board
+    int damagedLine = 0;  // first written line that is not a sound record (1-based), 0 none
+    QString damage;       // what is wrong with it
 };
 
 // The PROM upload: compiles the board-side uploader (PROGMOT.KEL or

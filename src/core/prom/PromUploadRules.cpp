@@ -49,8 +49,7 @@ UploadAddresses UploadDefaults(const QString& computerType, const QString& lastH
 
 QString UploadCommand(quint16 start, quint16 end, bool motorola) {
     const quint16 length = static_cast<quint16>(end - start);
-    return QLatin1Char(' ') + QString::number(start) + QLatin1Char(' ') +
-           QString::number(length) +
+    return QLatin1Char(' ') + QString::number(start) + QLatin1Char(' ') + QString::number(length) +
            (motorola ? QStringLiteral(" S-RECORD") : QStringLiteral(" H-RECORD"));
 }
 

@@ -88,8 +88,7 @@ SRecordLineResult ConvertSRecordLine(const QString& line) {
         result.error = QStringLiteral("Error: Bad S-record file, ") + QLatin1String(why);
         return result;
     };
-    if (type == QLatin1String("S0") || type == QLatin1String("S5") ||
-        type == QLatin1String("S9"))
+    if (type == QLatin1String("S0") || type == QLatin1String("S5") || type == QLatin1String("S9"))
         return result;
     if (type == QLatin1String("S2")) return refuse("address is 24 bits wide");
     if (type == QLatin1String("S3")) return refuse("address is 32 bits wide");

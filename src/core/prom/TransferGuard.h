@@ -10,8 +10,7 @@ namespace kel {
 // BusyState is 1.
 class TransferGuard {
 public:
-    explicit TransferGuard(Program& program)
-        : program_(program), previous_(program.run.BusyState) {
+    explicit TransferGuard(Program& program) : program_(program), previous_(program.run.BusyState) {
         program_.run.BusyState = 1;
     }
     ~TransferGuard() { program_.run.BusyState = previous_; }
