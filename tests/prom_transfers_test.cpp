@@ -3,7 +3,7 @@
 // transfer ends. The board-side sources are the real ones of data/.
 #include "TestBuildPaths.h"
 #include "core/app/DerivedPaths.h"
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/CompileReport.h"
 #include "core/link/FakeChannel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/CompileReport.h"
 #include "core/link/Connection.h"

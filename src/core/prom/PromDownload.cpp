@@ -1,6 +1,6 @@
 #include "core/prom/PromDownload.h"
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/compiler/SourceFile.h"
 #include "core/link/Link.h"
 #include "core/prom/TransferGuard.h"

@@ -1,7 +1,7 @@
 #include "core/prom/PromUpload.h"
 
-#include "core/app/FileResolver.h"
-#include "core/app/Program.h"
+#include "core/base/FileResolver.h"
+#include "core/base/Program.h"
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/SourceFile.h"
 #include "core/link/Channel.h"
@@ -43,6 +43,20 @@ ReceiveResult& EndOfRecords(QSaveFile& file, const TransferHooks& hooks, Receive
     return result;
 }
 
+// The board ends the command's reply with its prompt after the end
+// character. Taken here, it cannot be read later as the answer to a line of
+// its own, which would put every answer after it one line behind.
+void TakeRestOfReply(Program& program, Link& link, RecordReceiver& receiver, qint64 timeout) {
+    const qint64 deadline = Ticks(link) + timeout;
+    while (!receiver.Pending().contains('\n') && Ticks(link) < deadline) {
+        Channel* channel = link.channel();
+        if (channel && channel->InputCount() > 0)
+            receiver.Append(channel->ReadInput());
+        else
+            program.Yield();
+    }
+}
+
 // Steps 8 to 9: the command, then the record lines until the end character,
 // a silence of Timeout milliseconds or a halt request.
 ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& request,
@@ -69,7 +83,10 @@ ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& 
                 result.damage = problem;
             }
             deadline = Ticks(link) + timeout;
-            if (receiver.AtEnd()) return EndOfRecords(file, hooks, result);
+            if (receiver.AtEnd()) {
+                TakeRestOfReply(program, link, receiver, timeout);
+                return EndOfRecords(file, hooks, result);
+            }
             counter += 16;
             CallHook(hooks.progress, QString::number(counter, 16).toUpper());
             const qint64 total = request.end - request.start;
@@ -79,7 +96,10 @@ ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& 
         }
         // The end character in a read of its own ends the file the same way:
         // what the file holds must not depend on how the bytes were split.
-        if (receiver.AtEnd()) return EndOfRecords(file, hooks, result);
+        if (receiver.AtEnd()) {
+            TakeRestOfReply(program, link, receiver, timeout);
+            return EndOfRecords(file, hooks, result);
+        }
         if (program.run.CompileStatus == 3) {
             result.outcome = UploadOutcome::Halted;
             return result;
@@ -133,7 +153,11 @@ UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
     SendAndShowAnswer(link, engine, QStringLiteral(": JOB ; DIS"));
     if (program.settings.BoardFamily() == QLatin1String("4810"))
         SendAndShowAnswer(link, engine, QStringLiteral("$FD12 $FD14 !"));
+    // The uploader's compilation leaves the folder of the user's program as
+    // the top-level folder: relative names and the next lookups stay there.
+    const QString topLevelFolder = program.run.TopLevelFolder;
     const bool compiled = engine.CompileFile(uploader);
+    program.run.TopLevelFolder = topLevelFolder;
     // Halted while the uploader compiled: no records are asked for.
     const bool halted = compiled && engine.Outcome == CompileOutcome::Halted;
 
@@ -169,8 +193,10 @@ UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
         }
     }
 
-    // 11. JOB and everything after it removed from the board.
-    link.SendText(ForgetLine(program.settings.ComputerType), true);
+    // 11. JOB and everything after it removed from the board. Its answer is
+    // taken and shown like the other lines of the upload, so the next line
+    // sent to the board is not answered with it.
+    SendAndShowAnswer(link, engine, ForgetLine(program.settings.ComputerType));
 
     // 12. The complete state.
     if (screen) screen->ComInputTimerRunning = true;

@@ -1,6 +1,6 @@
 #include "core/prom/Reflash.h"
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/SourceFile.h"
 #include "core/link/Channel.h"
@@ -74,7 +74,9 @@ ReflashResult ReflashBoard(Program& program, Link& link, CompileEngine& engine,
     }
 
     CallHook(hooks.progress, QStringLiteral("Compiling #Reflash.kel"));
+    const QString topLevelFolder = program.run.TopLevelFolder;
     engine.CompileFile(receiver);
+    program.run.TopLevelFolder = topLevelFolder;
     CallHook(hooks.focusDialog);
     CallHook(hooks.progress, QString());
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/Program.h"
+#include "core/base/Program.h"
 
 namespace kel {
 

@@ -14,6 +14,8 @@
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 #include "gui/words/WordsHub.h"
+#include "gui/app/CompilerHub.h"
+#include "gui/prom/PromCommands.h"
 
 #include <QAction>
 
@@ -63,6 +65,20 @@ void MainWindow::wireMainCommands() {
     registerMainCommand(QStringLiteral("mnuDView"), [this] { WordsHub::Of(*this).ViewDatabase(); });
     registerMainCommand(QStringLiteral("mnuMForthWords"),
                         [this] { WordsHub::Of(*this).ForthWords(); });
+
+    // The PROMs menu.
+    auto prom = [this] {
+        CompilerHub& compiler = CompilerHub::Of(*this);
+        return PromContext{program_,
+                           linkHub_->link(),
+                           compiler.engine(),
+                           compiler.report(),
+                           this,
+                           [this](const QString& topic) { linkHub_->ContextHelp(topic); }};
+    };
+    registerMainCommand(QStringLiteral("mnuPUpload"), [prom] { ShowPromUploadDialog(prom()); });
+    registerMainCommand(QStringLiteral("mnuPDownload"), [prom] { RunPromDownload(prom()); });
+    registerMainCommand(QStringLiteral("mnuPReflash"), [prom] { ShowReflashDialog(prom()); });
 
     registerMainCommand(QStringLiteral("mnuFCapture"), [this] { captureCommand(); });
     // Capture to file sees every byte the terminal receives.
