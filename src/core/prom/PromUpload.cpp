@@ -6,6 +6,7 @@
 #include "core/compiler/SourceFile.h"
 #include "core/link/Channel.h"
 #include "core/link/Link.h"
+#include "core/link/ReceiveBuffer.h"
 #include "core/link/TerminalScreen.h"
 #include "core/prom/PromUploadRules.h"
 #include "core/prom/RecordLines.h"
@@ -22,11 +23,17 @@ qint64 Ticks(const Link& link) {
     return link.ticks ? link.ticks() : Link::SteadyTicks();
 }
 
-// Sends one line of the upload's own and waits for its answer, shown in the
-// terminal as the compile engine shows answers.
+// Sends one line of the upload's own and waits for its reply, shown in the
+// terminal as the compile engine shows replies.
 void SendAndShowAnswer(Link& link, CompileEngine& engine, const QString& line) {
-    link.SendText(line, true);
-    engine.ReceiveDisplayedAnswer();
+    (void)link;
+    engine.SendOwnLine(line);
+}
+
+// What the link's receive buffer holds, taken into the upload's receiver.
+void TakeReceived(Link& link, RecordReceiver& receiver) {
+    ReceiveBuffer& input = link.Input();
+    if (input.InputCount() > 0) receiver.Append(input.TakeAll());
 }
 
 struct ReceiveResult {
@@ -49,11 +56,9 @@ ReceiveResult& EndOfRecords(QSaveFile& file, const TransferHooks& hooks, Receive
 void TakeRestOfReply(Program& program, Link& link, RecordReceiver& receiver, qint64 timeout) {
     const qint64 deadline = Ticks(link) + timeout;
     while (!receiver.Pending().contains('\n') && Ticks(link) < deadline) {
-        Channel* channel = link.channel();
-        if (channel && channel->InputCount() > 0)
-            receiver.Append(channel->ReadInput());
-        else
-            program.Yield();
+        const int before = receiver.Pending().size();
+        TakeReceived(link, receiver);
+        if (receiver.Pending().size() == before) program.Yield();
     }
 }
 
@@ -68,8 +73,7 @@ ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& 
     link.SendText(UploadCommand(request.start, request.end, request.motorola), true);
     qint64 deadline = Ticks(link) + timeout;
     for (;;) {
-        Channel* channel = link.channel();
-        if (channel && channel->InputCount() > 0) receiver.Append(channel->ReadInput());
+        TakeReceived(link, receiver);
         receiver.DropEcho();
         if (const auto line = receiver.TakeLine()) {
             file.write(*line);
@@ -174,7 +178,7 @@ UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
                                     QStringLiteral("Can't write file ") + result.filePath);
             result.outcome = UploadOutcome::NotWritten;
         } else {
-            if (link.channel()) link.channel()->DiscardInput();
+            link.DiscardInput();
             CallHook(hooks.progress, HexAddressText(request.start));
             if (screen) screen->ComInputTimerRunning = false;
             program.run.CompileStatus = 0;

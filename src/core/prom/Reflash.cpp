@@ -21,7 +21,7 @@ void WaitTenths(Program& program, Link& link, int tenths) {
 }
 
 void DiscardInput(Link& link) {
-    if (link.channel()) link.channel()->DiscardInput();
+    link.DiscardInput();
 }
 
 }  // namespace
