@@ -161,8 +161,8 @@ TEST_F(TransferFixture, UploadKeepsLinesThatArriveInPiecesAndWithALineFeed) {
     const QByteArray b = ":10401000101112131415161718191A1B1C1D1E1F28\r\n";
     const QByteArray end = ":00000001FF\r\n";
     // A line split over reads; a read that ends one line and starts the
-    // next; the end character in a read of its own.
-    board.recordReply = {a.left(10), a.mid(10) + b.left(3), b.mid(3), end, "", "\x1a", " ok\r\n"};
+    // next; the end character in a later read, with the board's prompt.
+    board.recordReply = {a.left(10), a.mid(10) + b.left(3), b.mid(3), end, "", "\x1a ok\r\n"};
     const UploadResult result = Upload(0x4000, 0x4020, QStringLiteral("PROM.MOT"), false);
 
     EXPECT_EQ(result.outcome, UploadOutcome::Ended);

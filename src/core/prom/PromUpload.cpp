@@ -62,7 +62,9 @@ void TakeRestOfReply(Program& program, Link& link, RecordReceiver& receiver, qin
     }
 }
 
-// Steps 8 to 9: the command, then the record lines until the end character,
+// Steps 8 to 9. The end character ends the file the same way whichever
+// read it comes in: what the file holds must not depend on how the bytes
+// were split. the command, then the record lines until the end character,
 // a silence of Timeout milliseconds or a halt request.
 ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& request,
                              QSaveFile& file, const TransferHooks& hooks) {
@@ -75,6 +77,12 @@ ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& 
     for (;;) {
         TakeReceived(link, receiver);
         receiver.DropEcho();
+        // The end character first: when it arrives with the board's prompt
+        // after it, "26 ok CR LF" is no record line for the file.
+        if (receiver.AtEnd()) {
+            TakeRestOfReply(program, link, receiver, timeout);
+            return EndOfRecords(file, hooks, result);
+        }
         if (const auto line = receiver.TakeLine()) {
             file.write(*line);
             ++result.lines;
@@ -97,12 +105,6 @@ ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& 
             CallHook(hooks.advanced, std::min<qint64>(counter - request.start, total), total);
             program.Yield();
             continue;
-        }
-        // The end character in a read of its own ends the file the same way:
-        // what the file holds must not depend on how the bytes were split.
-        if (receiver.AtEnd()) {
-            TakeRestOfReply(program, link, receiver, timeout);
-            return EndOfRecords(file, hooks, result);
         }
         if (program.run.CompileStatus == 3) {
             result.outcome = UploadOutcome::Halted;
