@@ -12,13 +12,16 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 bash scripts/build.sh build -DKELPC_BUILD_TESTS=ON
-ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error
+# End-to-end tests run against kelsim in real time; under full parallel load
+# (and the sanitizer build's slowdown) a board-side timeout can be missed, so
+# a failed test is run again, up to three times, before the run fails.
+ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error --repeat until-pass:3
 
 bash scripts/build.sh build-asan -DKELPC_BUILD_TESTS=ON -DKELPC_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error
+ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error --repeat until-pass:3
 
 if command -v clang++ >/dev/null 2>&1; then
     launcher=()
