@@ -170,6 +170,12 @@ TEST_P(PromKelsim, DownloadSendsEveryLineWithCrLf) {
 }
 
 TEST_P(PromKelsim, ReflashOfAHundredByteImage) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The board's receiver ends the stream after 2 s without a byte; the
+    // sanitizer build's kelsim and pacing are slow enough under parallel load
+    // to leave such a gap, so this real-time case runs in the normal build only.
+    GTEST_SKIP() << "real-time re-flash stream: normal build only";
+#endif
     StartSim();
     QByteArray image;
     for (int i = 0; i < 100; ++i) image.append(static_cast<char>((i * 151 + 7) & 0xFF));
