@@ -5,6 +5,7 @@
 #include "core/base/HostFolders.h"
 #include "core/base/Program.h"
 #include "core/base/SettingsFile.h"
+#include "core/base/TextLines.h"
 #include "core/compiler/CompileCommands.h"
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/CompileReport.h"
@@ -197,7 +198,7 @@ int RunDatabase(const KelcOptions& o) {
     BuildRequest request;
     request.sourcePath = name;
     request.databasePath = o.output.isEmpty() ? QString() : QFileInfo(o.output).absoluteFilePath();
-    request.suggestionsWanted = false;
+    request.suggestionsWanted = o.suggestions;
     // A run from the command line leaves the current database of the
     // windows as it is.
     request.makeCurrentDatabase = false;
@@ -221,6 +222,20 @@ int RunDatabase(const KelcOptions& o) {
         if (!build.ErrorText.isEmpty())
             PrintLine(stderr, QStringLiteral("kelc: ") + build.ErrorText);
         return kExitRefused;
+    }
+    if (o.suggestions) {
+        // The report as the build wrote it, statistics included.
+        QFile report(ResolvePath(build.ReportPath));
+        if (!report.open(QIODevice::ReadOnly)) {
+            PrintLine(stderr, QStringLiteral("kelc: ") + build.ReportPath + QStringLiteral(": ") +
+                                  report.errorString());
+            return kExitRefused;
+        }
+        const QByteArray bytes = report.readAll();
+        const TextEncoding encoding = DetectEncoding(bytes);
+        for (const QByteArray& line : SplitLines(bytes))
+            PrintLine(stdout, DecodeText(line, encoding));
+        return kExitFinished;
     }
     // The statistics the suggestions report ends with, from the new database.
     WordsDatabase database;

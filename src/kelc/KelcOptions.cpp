@@ -21,7 +21,7 @@ QString KelcHelpText() {
     return QStringLiteral(
         "Usage: kelc compile FILE [options]\n"
         "       kelc unravel FILE [--strip] -o OUT\n"
-        "       kelc database FILE [-o DB]\n"
+        "       kelc database FILE [-o DB] [--suggestions]\n"
         "       kelc upload START END -o FILE [--format srec|ihex] [options]\n"
         "       kelc download FILE [options]\n"
         "       kelc reflash FILE [options]\n"
@@ -34,7 +34,9 @@ QString KelcHelpText() {
         "         lines to OUT; --strip also removes comments and runs of blanks.\n"
         "database builds the words database of FILE and everything it includes, as\n"
         "         the editor's Definitions > Make database does, beside FILE (or as\n"
-        "         DB), then prints the statistics of the words used and not used.\n"
+        "         DB), then prints the statistics of the words used and not used;\n"
+        "         --suggestions also scans for improvements and prints the whole\n"
+        "         suggestions report, which is written beside FILE (.SUG).\n"
         "upload   saves board memory from START up to END (exclusive; both hexadecimal,\n"
         "         as the PROMs dialog shows them) as a PROM file: Motorola S-records\n"
         "         (srec, the default, .MOT) or Intel hex (ihex, .INT), as \"PROMs\",\n"
@@ -143,6 +145,8 @@ std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QStrin
             o.intelHex = v == QLatin1String("ihex");
         } else if (arg == QLatin1String("--strip")) {
             o.strip = true;
+        } else if (arg == QLatin1String("--suggestions")) {
+            o.suggestions = true;
         } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
             if (!value(&o.output)) return fail(QStringLiteral("-o needs a file name"));
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
@@ -170,9 +174,12 @@ std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QStrin
         if (positional.size() != 2)
             return fail(QStringLiteral("expected a command and a file (see kelc --help)"));
         o.file = positional.at(1);
-        if (!QStringList{"compile", "unravel", "database", "download", "reflash"}.contains(o.command))
+        if (!QStringList{"compile", "unravel", "database", "download", "reflash"}.contains(
+                o.command))
             return fail(QStringLiteral("unknown command ") + o.command);
     }
+    if (o.suggestions && o.command != QLatin1String("database"))
+        return fail(QStringLiteral("--suggestions is an option of database"));
     if (o.command == QLatin1String("unravel") && o.output.isEmpty())
         return fail(QStringLiteral("unravel needs -o OUT"));
     if (!o.port.isEmpty() && !o.remote.isEmpty())

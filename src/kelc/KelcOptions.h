@@ -21,10 +21,10 @@ enum ExitStatus {
 
 // The command line, parsed. Values left unset come from the settings file.
 struct KelcOptions {
-    QString command;  // "compile", "unravel", "database", "upload", "download" or "reflash"
-    QString file;     // for upload: the PROM file (-o)
-    QString start;    // upload: start address, hexadecimal
-    QString end;      // upload: end + 1 address, hexadecimal
+    QString command;        // "compile", "unravel", "database", "upload", "download" or "reflash"
+    QString file;           // for upload: the PROM file (-o)
+    QString start;          // upload: start address, hexadecimal
+    QString end;            // upload: end + 1 address, hexadecimal
     bool intelHex = false;  // upload: --format ihex
     QString port;           // COMn or a device path
     QString remote;         // HOST:PORT
@@ -39,6 +39,7 @@ struct KelcOptions {
     bool quiet = false;
     StderrPrompter::Questions questions = StderrPrompter::Questions::Default;
     bool strip = false;
+    bool suggestions = false;  // database: scan for suggestions, print the report
     QString output;
     bool help = false;
     bool version = false;

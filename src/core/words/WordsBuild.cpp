@@ -11,7 +11,6 @@
 #include "core/compiler/SourceText.h"
 #include "core/editor/DateTimeText.h"
 #include "core/editor/FileDialogs.h"
-#include "core/words/SuggestionScanner.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,7 +181,7 @@ BuildOutcome WordsBuild::Run(const BuildRequest& request) {
         if (hooks.showProgressDisplay)
             hooks.showProgressDisplay(QStringLiteral("Analysing ") + ShortenName(DisplayName));
         Yield();
-        if (scanner) scanner->Reset();
+        scanner_.Reset();
         RunState& run = program_.run;
         SetTopLevelFolder(program_, source);
         const QString folderOnDisk = ResolvePath(run.TopLevelFolder);
@@ -278,13 +277,18 @@ bool WordsBuild::ReadNextLine() {
 
 void WordsBuild::CleanAndCount() {
     line_ = CompactLine(rawLine_);
-    if (suggestionsWanted_ && scanner) {
+    const bool ansBoard = program_.settings.ComputerType == QLatin1String("4810ANS");
+    if (suggestionsWanted_) {
         QString error;
-        if (!scanner->ScanForSuggestions(RunIncludes(program_.run).Current().fileName, line_,
-                                         database_, report_, &error))
+        if (!scanner_.RowsLoaded() && !scanner_.LoadRows(database_.Suggest(), &error))
             throw Failure{error};
+        QStringList blocks;
+        scanner_.ScanForSuggestions(RunIncludes(program_.run).Current().fileName, line_, ansBoard,
+                                    blocks);
+        // Each finding is written at once, as it is found.
+        if (!blocks.isEmpty() && !report_.WriteLines(blocks)) throw Failure{report_.Error()};
     }
-    line_ = BlankStringLiterals(line_, program_.settings.ComputerType == QLatin1String("4810ANS"));
+    line_ = BlankStringLiterals(line_, ansBoard);
     CountReferences();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/words/BuildReport.h"
 #include "core/words/DefiningWords.h"
+#include "core/words/SuggestionScanner.h"
 #include "core/words/SuggestionsReport.h"
 #include "core/words/WordsDatabase.h"
 
@@ -14,7 +15,6 @@ namespace kel {
 
 class Program;
 class SourceFile;
-class SuggestionScanner;
 
 // What the words window does for a build. Every hook is optional, so the
 // build runs headless (the command line, tests) with none of them set.
@@ -94,8 +94,6 @@ public:
     WordsBuild& operator=(const WordsBuild&) = delete;
 
     WordsBuildHooks hooks;
-    // Runs over every cleaned line when suggestions are wanted (may be null).
-    SuggestionScanner* scanner = nullptr;
     // Set by the words window's Stop button; polled before each
     // defining-word search.
     bool StopRequested = false;
@@ -143,6 +141,8 @@ private:
     Program& program_;
     WordsDatabase database_;
     SuggestionsReport report_;
+    // Runs over every cleaned line when suggestions are wanted.
+    SuggestionScanner scanner_;
     bool running_ = false;
     bool suggestionsWanted_ = false;
     QString topFileName_;
