@@ -55,7 +55,11 @@ TEST_F(CommandsTest, CapsLockFlipsAndIsWritten) {
     EXPECT_EQ(Stored().CapsLock, "OFF");
     EXPECT_TRUE(ToggleCapsLock(program));
     EXPECT_EQ(Stored().CapsLock, "ON");
+    // A damaged value reads as the default (on), so the click turns it off.
     program.settings.CapsLock = "odd";
+    EXPECT_FALSE(ToggleCapsLock(program));
+    EXPECT_EQ(Stored().CapsLock, "OFF");
+    program.settings.CapsLock = "off";
     EXPECT_TRUE(ToggleCapsLock(program));
     EXPECT_EQ(Stored().CapsLock, "ON");
 }

@@ -423,6 +423,18 @@ TEST_F(EngineFixture, QuickCompileSendsCompactedLines) {
     EXPECT_EQ(board.Lines(), (QStringList{": SQ DUP * ;", ".\" Hello   world\" CR"}));
 }
 
+TEST_F(EngineFixture, QuickCompileIsReadByTheRuleOfItsCheckMark) {
+    // A hand-edited "on" both shows the check mark and compacts.
+    program.settings.QuickCompile = QStringLiteral("on");
+    ASSERT_TRUE(program.settings.QuickCompileOn());
+    ASSERT_TRUE(Compile("DUP   DROP \\ gone\r\n"));
+    program.settings.QuickCompile = QStringLiteral("ONX");
+    ASSERT_FALSE(program.settings.QuickCompileOn());
+    ASSERT_TRUE(Compile("SWAP   DROP\r\n"));
+    EXPECT_EQ(board.Lines().first(), QStringLiteral("DUP DROP"));
+    EXPECT_EQ(board.Lines().last(), QStringLiteral("SWAP   DROP"));
+}
+
 TEST_F(EngineFixture, NoDisplayModeShowsProgressMarks) {
     program.run.NoCompileDisplay = true;
     QStringList captions;

@@ -46,11 +46,11 @@ TEST(Quiet, ToggleFollowsTheCheckMarkAndIsSaved) {
     Program p = TestProgram();
     ToggleQuiet(p, /*itemChecked=*/false);
     EXPECT_EQ(p.settings.Quiet, "ON");
-    EXPECT_TRUE(QuietChecked(p.settings));
+    EXPECT_TRUE(p.settings.QuietOn());
     EXPECT_EQ(Saved(p).Quiet, "ON");
     ToggleQuiet(p, /*itemChecked=*/true);
     EXPECT_EQ(p.settings.Quiet, "OFF");
-    EXPECT_FALSE(QuietChecked(p.settings));
+    EXPECT_FALSE(p.settings.QuietOn());
     EXPECT_EQ(Saved(p).Quiet, "OFF");
 }
 

@@ -47,12 +47,10 @@ void LoadProgram(Program& program, const KelcOptions& o) {
     if (!o.delay.isEmpty()) {
         (s.BoardFamily() == QLatin1String("7731") ? s.Delay7731 : s.Delay4810) = o.delay;
     }
-    if (o.quickCompile)
-        s.QuickCompile = *o.quickCompile ? QStringLiteral("ON") : QStringLiteral("OFF");
-    if (o.noCompileDisplay)
-        s.NoCompileDisplay = *o.noCompileDisplay ? QStringLiteral("ON") : QStringLiteral("OFF");
-    if (o.noEchoCheck) s.EchoCheck = QStringLiteral("OFF");
-    program.run.NoCompileDisplay = s.NoCompileDisplay == QLatin1String("ON");
+    if (o.quickCompile) s.SetQuickCompile(*o.quickCompile);
+    if (o.noCompileDisplay) s.SetNoCompileDisplay(*o.noCompileDisplay);
+    if (o.noEchoCheck) s.SetEchoCheck(false);
+    program.run.NoCompileDisplay = s.NoCompileDisplayOn();
     if (!o.remote.isEmpty()) {
         s.CommPort = QStringLiteral("COM0");
         s.RemoteAddress = o.remote.section(QLatin1Char(':'), 0, -2);

@@ -66,10 +66,6 @@ void DelaysFromLegacy(Settings& settings, const QString& line) {
         QString::number(static_cast<long long>(std::floor((x + 66.0) * 560.0 / 66.0 - 66.0)));
 }
 
-QString Flag(bool on) {
-    return on ? QStringLiteral("ON") : QStringLiteral("OFF");
-}
-
 }  // namespace
 
 bool ImportLegacyConfig(Settings& settings, const QString& folder, const QString& windowsFolder) {
@@ -99,8 +95,8 @@ bool ImportLegacyConfig(Settings& settings, const QString& folder, const QString
                 settings.CurrentFile = OrNotUsed(TrimRight(line.left(40).toUpper()));
                 break;
             case 7:
-                settings.OpeningDialogue =
-                    Flag(line.left(4).trimmed().toUpper() != QLatin1String("OMIT"));
+                settings.SetOpeningDialogue(line.left(4).trimmed().toUpper() !=
+                                            QLatin1String("OMIT"));
                 break;
             case 8:
                 settings.CaptureFile = OrNotUsed(line.left(40).trimmed().toUpper());
@@ -113,12 +109,12 @@ bool ImportLegacyConfig(Settings& settings, const QString& folder, const QString
                 break;
             case 19:
                 // The old file stored a sound flag, the opposite of Quiet.
-                settings.Quiet = Flag(line.left(3).trimmed().toUpper() != QLatin1String("ON"));
+                settings.SetQuiet(line.left(3).trimmed().toUpper() != QLatin1String("ON"));
                 break;
             case 20: {
                 const bool on = line.left(3).trimmed().toUpper() == QLatin1String("ON");
-                settings.QuickCompile = Flag(on);
-                settings.NoCompileDisplay = Flag(on);
+                settings.SetQuickCompile(on);
+                settings.SetNoCompileDisplay(on);
                 break;
             }
             default:
@@ -128,8 +124,8 @@ bool ImportLegacyConfig(Settings& settings, const QString& folder, const QString
 
     const double version = NumericValue(settings.ProgramVersion);
     if (version < 1.629) {
-        settings.Quiet = QStringLiteral("OFF");
-        settings.QuickCompile = QStringLiteral("OFF");
+        settings.SetQuiet(false);
+        settings.SetQuickCompile(false);
     }
     if (settings.CaptureFile == QLatin1String("CAPTURE.DEF") && version < 1.849)
         settings.CaptureFile = kNotUsed;

@@ -23,10 +23,10 @@ void SelectBaudRate(Program& program, int item,
 }
 
 bool ToggleCapsLock(Program& program) {
-    QString& caps = program.settings.CapsLock;
-    caps = caps != QLatin1String("ON") ? QStringLiteral("ON") : QStringLiteral("OFF");
+    Settings& s = program.settings;
+    s.SetCapsLock(!s.CapsLockOn());
     program.WriteSettings();
-    return caps == QLatin1String("ON");
+    return s.CapsLockOn();
 }
 
 bool CaptureCommand(Program& program, const CaptureHooks& hooks) {

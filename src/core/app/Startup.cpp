@@ -44,9 +44,9 @@ bool Startup::Run(const QString& commandLine) {
     // 9. The settings file always exists after a start.
     program_.WriteSettings();
     // 10.
-    if (s.NoCompileDisplay == QLatin1String("ON")) program_.run.NoCompileDisplay = true;
+    if (s.NoCompileDisplayOn()) program_.run.NoCompileDisplay = true;
     // 11.
-    if (s.CapsLock == QLatin1String("ON")) services_.SwitchCapsLockOn();
+    if (s.CapsLockOn()) services_.SwitchCapsLockOn();
     // 12.
     program_.run.TabWidth = IntegerValue(s.TabSpaces);
     // 13. and 14.
@@ -106,7 +106,7 @@ void Startup::OpenFirstEditor() {
 }
 
 void Startup::ConnectOrAsk() {
-    if (program_.settings.OpeningDialogue != QLatin1String("OFF"))
+    if (program_.settings.OpeningDialogueOn())
         services_.ShowComputerDialog();
     else
         services_.InitialiseBoardAndFocusTerminal();
@@ -124,8 +124,8 @@ void ApplyUpgradeRules(Settings& settings, const QString& legacyFolder,
     const double version = NumericValue(settings.ProgramVersion);
     if (version < 3.0) settings.Timeout = QStringLiteral("10000");
     if (version < 1.629) {
-        settings.Quiet = QStringLiteral("OFF");
-        settings.QuickCompile = QStringLiteral("OFF");
+        settings.SetQuiet(false);
+        settings.SetQuickCompile(false);
     }
     if (version == 0) ImportLegacyConfig(settings, legacyFolder, windowsFolder);
     settings.ProgramVersion = kCurrentVersion;

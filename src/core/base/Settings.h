@@ -12,6 +12,17 @@ struct ColourTriple {
     QString red, green, blue;
 };
 
+// The reading rule of every ON/OFF setting: the text the file holds is kept
+// as it is, and a flag reads as the opposite of its default only when that
+// text, blanks around it removed and case ignored, is the other word ("OFF"
+// for a flag that is on by default, "ON" for one that is off by default). So
+// a hand-edited "on" or "On " counts, and a damaged value ("ONX", empty) acts
+// like a missing key. Every reader of a flag goes through the accessors of
+// Settings below, so the check marks and the code they control agree.
+bool FlagIsOn(const QString& text, bool onByDefault);
+// The text a flag is written as: "ON" or "OFF".
+QString FlagText(bool on);
+
 // The settings state: every value of the settings file's "Parameters" and
 // "Colors" sections, held as the text the file stores. Member names are the
 // state names the rest of the program uses. Defaults are those of a missing
@@ -53,6 +64,24 @@ struct Settings {
     ColourTriple EditorForeground{"0", "0", "0"};
     ColourTriple ReportBackground{"0", "255", "255"};
     ColourTriple ReportForeground{"0", "0", "0"};
+
+    // The flags, read and set through their one rule (FlagIsOn, FlagText).
+    bool OpeningDialogueOn() const { return FlagIsOn(OpeningDialogue, true); }
+    bool WizardQuestionOn() const { return FlagIsOn(WizardQuestion, true); }
+    bool QuietOn() const { return FlagIsOn(Quiet, false); }
+    bool QuickCompileOn() const { return FlagIsOn(QuickCompile, false); }
+    bool NoCompileDisplayOn() const { return FlagIsOn(NoCompileDisplay, false); }
+    bool FontBoldOn() const { return FlagIsOn(FontBold, false); }
+    bool CapsLockOn() const { return FlagIsOn(CapsLock, true); }
+    bool EchoCheckOn() const { return FlagIsOn(EchoCheck, true); }
+    void SetOpeningDialogue(bool on) { OpeningDialogue = FlagText(on); }
+    void SetWizardQuestion(bool on) { WizardQuestion = FlagText(on); }
+    void SetQuiet(bool on) { Quiet = FlagText(on); }
+    void SetQuickCompile(bool on) { QuickCompile = FlagText(on); }
+    void SetNoCompileDisplay(bool on) { NoCompileDisplay = FlagText(on); }
+    void SetFontBold(bool on) { FontBold = FlagText(on); }
+    void SetCapsLock(bool on) { CapsLock = FlagText(on); }
+    void SetEchoCheck(bool on) { EchoCheck = FlagText(on); }
 
     // Derived tests used all over the program.
     bool RemoteMode() const { return CommPort == QLatin1String("COM0"); }

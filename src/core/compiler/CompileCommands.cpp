@@ -58,16 +58,16 @@ QString WriteSelectedFile(Program& program, const QString& selectedText) {
 }
 
 bool ToggleQuickCompile(Program& program, bool wasChecked) {
-    program.settings.QuickCompile = wasChecked ? QStringLiteral("OFF") : QStringLiteral("ON");
+    program.settings.SetQuickCompile(!wasChecked);
     program.WriteSettings();
-    return program.settings.QuickCompile != QLatin1String("OFF");
+    return program.settings.QuickCompileOn();
 }
 
 bool ToggleNoCompileDisplay(Program& program, bool wasChecked) {
-    program.settings.NoCompileDisplay = wasChecked ? QStringLiteral("OFF") : QStringLiteral("ON");
-    program.run.NoCompileDisplay = program.settings.NoCompileDisplay == QLatin1String("ON");
+    program.settings.SetNoCompileDisplay(!wasChecked);
+    program.run.NoCompileDisplay = program.settings.NoCompileDisplayOn();
     program.WriteSettings();
-    return program.settings.NoCompileDisplay != QLatin1String("OFF");
+    return program.settings.NoCompileDisplayOn();
 }
 
 }  // namespace kel

@@ -249,9 +249,8 @@ void CompileEngine::CompileStep() {
     // 6. QUICK ON / QUICK OFF.
     if (CurrentLine.startsWith(QLatin1String("QUICK "))) {
         const bool on = TrimTrailingSpaces(CurrentLine.mid(6, 3)) == QLatin1String("ON");
-        const QString value = on ? QStringLiteral("ON") : QStringLiteral("OFF");
-        program_.settings.QuickCompile = value;
-        program_.settings.NoCompileDisplay = value;
+        program_.settings.SetQuickCompile(on);
+        program_.settings.SetNoCompileDisplay(on);
         program_.run.NoCompileDisplay = on;
         ShowProgressLabels(on);
         program_.WriteSettings();
@@ -300,8 +299,7 @@ void CompileEngine::CompileStep() {
     }
 
     // 10. Quick compile.
-    if (program_.settings.QuickCompile.startsWith(QLatin1String("ON")))
-        CurrentLine = CompactLine(CurrentLine);
+    if (program_.settings.QuickCompileOn()) CurrentLine = CompactLine(CurrentLine);
     if (CurrentLine.isEmpty()) {
         HaltCheck();
         return;
@@ -356,7 +354,7 @@ void CompileEngine::ReportEchoDiffers(const SentLine& reply) {
 }
 
 bool CompileEngine::EchoCheckOn() const {
-    return !program_.settings.EchoCheck.startsWith(QLatin1String("OFF"));
+    return program_.settings.EchoCheckOn();
 }
 
 int CompileEngine::SettleTime() const {

@@ -27,12 +27,8 @@ quint32 ColourValue(const ColourTriple& colour) {
     return component(colour.red) + 256 * component(colour.green) + 65536 * component(colour.blue);
 }
 
-bool QuietChecked(const Settings& settings) {
-    return settings.Quiet == QLatin1String("ON");
-}
-
 void ToggleQuiet(Program& program, bool itemChecked) {
-    program.settings.Quiet = itemChecked ? QStringLiteral("OFF") : QStringLiteral("ON");
+    program.settings.SetQuiet(!itemChecked);
     program.WriteSettings();
 }
 
@@ -50,7 +46,7 @@ void SetTabSpaces(Program& program, int spaces) {
 
 void StoreDisplayFont(Settings& settings, const QString& name, bool bold, int pointSize) {
     settings.FontName = name;
-    settings.FontBold = bold ? QStringLiteral("ON") : QStringLiteral("OFF");
+    settings.SetFontBold(bold);
     settings.FontSize = QString::number(std::clamp(pointSize, kSmallestFontSize, kLargestFontSize));
 }
 

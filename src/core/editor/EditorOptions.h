@@ -17,10 +17,9 @@ QString ROMUpdatesFile(const QString& computerType);
 ColourTriple ColourComponents(quint32 colourValue);
 quint32 ColourValue(const ColourTriple& colour);
 
-// "&Quiet": the item shows a check mark exactly while Quiet is "ON"; choosing
-// it flips the setting and saves the settings.
+// "&Quiet": the item shows a check mark exactly while Settings::QuietOn();
+// choosing it flips the setting and saves the settings.
 void ToggleQuiet(Program& program, bool itemChecked);
-bool QuietChecked(const Settings& settings);
 
 // "&Use of TAB": 0 gives the Tab key to the terminal, 2, 3 or 4 spaces
 // indent. Any other value of the setting counts as 0.

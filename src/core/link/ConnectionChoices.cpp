@@ -92,7 +92,7 @@ void StoreDelayChoice(Program& program, Link& link, const QString& text) {
 bool ShouldAskWizardQuestion(const Program& program) {
     const QString& path = program.derived.HarvestWizardPath;
     if (path.isEmpty() || !FileExists(path)) return false;
-    return program.settings.WizardQuestion == QLatin1String("ON") &&
+    return program.settings.WizardQuestionOn() &&
            program.settings.ComputerType == QLatin1String("4810ANS");
 }
 

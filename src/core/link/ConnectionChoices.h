@@ -57,7 +57,7 @@ DelayDisplay DelayDisplayFor(const Settings& settings);
 void StoreDelayChoice(Program& program, Link& link, const QString& text);
 
 // Whether the follow-up of a connection choice asks the wizard question:
-// the wizard program exists, WizardQuestion is "ON" and the board is
+// the wizard program exists, WizardQuestion is on and the board is
 // "4810ANS". Otherwise the terminal gets the focus.
 bool ShouldAskWizardQuestion(const Program& program);
 

@@ -135,7 +135,7 @@ void Link::Pause(double seconds) {
 }
 
 void Link::BeepUnlessQuiet() {
-    if (program_.settings.Quiet.left(3) == QLatin1String("OFF") && beep) beep();
+    if (!program_.settings.QuietOn() && beep) beep();
 }
 
 void Link::CalibrateDelays() {

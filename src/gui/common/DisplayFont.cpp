@@ -9,7 +9,7 @@ namespace kel::gui {
 QFont DisplayFont(const Settings& settings) {
     QFont font(settings.FontName);
     font.setStyleHint(QFont::TypeWriter);
-    font.setBold(settings.FontBold == QLatin1String("ON"));
+    font.setBold(settings.FontBoldOn());
     font.setPointSize(qMax(1, qRound(NumericValue(settings.FontSize))));
     return font;
 }

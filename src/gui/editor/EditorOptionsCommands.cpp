@@ -31,7 +31,7 @@ QFont DisplayFont(const EditorWorkspace& workspace) {
     const Settings& s = workspace.program().settings;
     QFont font(s.FontName);
     font.setPointSize(std::max(1, int(std::lround(NumericValue(s.FontSize)))));
-    font.setBold(s.FontBold == QLatin1String("ON"));
+    font.setBold(s.FontBoldOn());
     return font;
 }
 
@@ -62,7 +62,7 @@ EditorOptionsCommands& EditorOptionsCommands::Install(EditorWorkspace& workspace
     workspace.RegisterCommand(QStringLiteral("mnuOQuiet"), [editors](EditorWindow&) {
         // The item's mark has already flipped when a click reaches here; the
         // mark it showed is the setting's state, which every window follows.
-        ToggleQuiet(*editors, editors->program().settings.Quiet != QLatin1String("OFF"));
+        ToggleQuiet(*editors, editors->program().settings.QuietOn());
     });
     workspace.RegisterCommand(QStringLiteral("mnuOCBackground"),
                               [](EditorWindow& window) { ChooseEditorColour(window, true); });
@@ -111,8 +111,7 @@ void EditorOptionsCommands::ChooseEditorColour(EditorWindow& window, bool backgr
 
 void EditorOptionsCommands::ChooseDisplayFont(EditorWorkspace& workspace, QWidget* parent) {
     const Settings& s = workspace.program().settings;
-    const FontChoice preset{s.FontName, s.FontBold == QLatin1String("ON"),
-                            int(std::lround(NumericValue(s.FontSize)))};
+    const FontChoice preset{s.FontName, s.FontBoldOn(), int(std::lround(NumericValue(s.FontSize)))};
     ApplyChosenFont(workspace, Of(workspace).chooseFont(parent, preset));
 }
 

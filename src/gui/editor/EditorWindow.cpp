@@ -151,10 +151,9 @@ void EditorWindow::ApplyColours() {
 void EditorWindow::ApplyCheckMarks() {
     Program& program = workspace_.program();
     const Settings& s = program.settings;
-    const QString off = QStringLiteral("OFF");
-    action("mnuCQuick")->setChecked(s.QuickCompile != off);
-    action("mnuCNoDisplay")->setChecked(s.NoCompileDisplay != off);
-    action("mnuOQuiet")->setChecked(s.Quiet != off);
+    action("mnuCQuick")->setChecked(s.QuickCompileOn());
+    action("mnuCNoDisplay")->setChecked(s.NoCompileDisplayOn());
+    action("mnuOQuiet")->setChecked(s.QuietOn());
     const int tab = EffectiveTabSpaces(s.TabSpaces);
     program.run.TabWidth = tab;
     for (int n : kTabChoices)

@@ -98,7 +98,7 @@ ComputerDialog::ComputerDialog(ConnectionDialogs& dialogs, QWidget* parent)
     // Opening: the board of the settings (an unknown code shows the first
     // button and stays as it is until a button is clicked).
     options_[BoardOptionIndex(program.settings.ComputerType)]->setChecked(true);
-    chkNextTime_->setChecked(program.settings.OpeningDialogue != QLatin1String("OFF"));
+    chkNextTime_->setChecked(program.settings.OpeningDialogueOn());
     ShowConnection();
 }
 
@@ -170,8 +170,7 @@ void ComputerDialog::Connect(bool initialise) {
 
 void ComputerDialog::OnFinished() {
     Program& program = dialogs_.program();
-    program.settings.OpeningDialogue =
-        chkNextTime_->isChecked() ? QStringLiteral("ON") : QStringLiteral("OFF");
+    program.settings.SetOpeningDialogue(chkNextTime_->isChecked());
     program.WriteSettings();
 }
 

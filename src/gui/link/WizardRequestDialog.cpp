@@ -34,14 +34,13 @@ WizardRequestDialog::WizardRequestDialog(ConnectionDialogs& dialogs, QWidget* pa
     chkNextTime_ = new QCheckBox(QStringLiteral("Keep this question?"), this);
     chkNextTime_->setObjectName(QStringLiteral("chkNextTime"));
     chkNextTime_->setToolTip(QStringLiteral("Uncheck to avoid this screen in future"));
-    chkNextTime_->setChecked(dialogs_.program().settings.WizardQuestion != QLatin1String("OFF"));
+    chkNextTime_->setChecked(dialogs_.program().settings.WizardQuestionOn());
     layout->addWidget(chkNextTime_, 3, 0, 1, 2);
     connect(yes, &QPushButton::clicked, this, &WizardRequestDialog::Yes);
     connect(no, &QPushButton::clicked, this, &WizardRequestDialog::No);
     connect(this, &QDialog::finished, this, [this] {
         Program& program = dialogs_.program();
-        program.settings.WizardQuestion =
-            chkNextTime_->isChecked() ? QStringLiteral("ON") : QStringLiteral("OFF");
+        program.settings.SetWizardQuestion(chkNextTime_->isChecked());
         program.WriteSettings();
         dialogs_.hub().FocusTerminal();
     });
