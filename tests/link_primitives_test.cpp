@@ -3,6 +3,7 @@
 #include "core/link/DelayCalibration.h"
 #include "core/link/FakeChannel.h"
 #include "core/link/Link.h"
+#include "core/link/PacingClock.h"
 #include "core/link/PacingSpin.h"
 #include "core/link/TerminalScreen.h"
 
@@ -153,13 +154,27 @@ TEST_F(LinkFixture, ATimeOutOfZeroPollsOnce) {
     EXPECT_EQ(prompter.boxes.size(), 1);
 }
 
-TEST_F(LinkFixture, PauseWaitsOnTheMonotonicClockAndLetsEventsRun) {
-    int yields = 0;
-    program.yield = [&] { ++yields; };
+TEST_F(LinkFixture, PauseSleepsOnTheMonotonicClockAndLetsEventsRunBetweenTheSleeps) {
+    QStringList steps;
+    program.yield = [&] { steps << QStringLiteral("yield"); };
+    link.ticks = [&] { return now; };
+    link.sleepMs = [&](int ms) {
+        steps << QStringLiteral("sleep %1").arg(ms);
+        now += ms;
+    };
     const qint64 start = now;
     link.Pause(0.2f);
-    EXPECT_GE(now - start, 200);
-    EXPECT_GT(yields, 0);
+    EXPECT_EQ(now - start, 200);
+    // Sleeps of at most two milliseconds, each after a yield.
+    ASSERT_EQ(steps.size(), 200);
+    for (int i = 0; i < steps.size(); i += 2) {
+        EXPECT_EQ(steps[i], QStringLiteral("yield"));
+        EXPECT_EQ(steps[i + 1], QStringLiteral("sleep 2"));
+    }
+    // The last sleep is only what is left.
+    steps.clear();
+    link.Pause(0.003);
+    EXPECT_EQ(steps, (QStringList{"yield", "sleep 2", "yield", "sleep 1"}));
 }
 
 TEST_F(LinkFixture, TerminalBoardTypeInitialisesNothing) {
@@ -185,14 +200,132 @@ TEST(DelayCalibration, FormulaGivesTheDelaysForAMeasuredTime) {
     }
 }
 
-TEST_F(LinkFixture, CalibrationTimesTheLoopAndSetsBothDelays) {
-    // The loop runs for real; the clock says it took 2000 ms.
+// A pacing clock that only moves when the pacing reads or sleeps on it:
+// every reading advances it by readStep, every sleep by the time asked plus
+// an overshoot, as a real sleep does.
+struct SteppedClock {
+    qint64 now = 1000000;
+    qint64 readStep = 1000;
+    qint64 overshoot = 50000;
+    qint64 slept = 0;
+    int sleeps = 0;
+    PacingClock Clock() {
+        PacingClock c;
+        c.now = [this] { return now += readStep; };
+        c.sleep = [this](qint64 ns) {
+            ++sleeps;
+            slept += ns;
+            now += ns + overshoot;
+        };
+        return c;
+    }
+};
+
+TEST_F(LinkFixture, CalibrationWorksTheLoopOutFromTheMeasuredRoundTimeAndPacesWithIt) {
+    // Every timed run of the loop takes 41.64 ms per million rounds by the
+    // clock: a 48 030 000-round loop of 2000 ms.
+    qint64 clock = 0;
     int readings = 0;
-    link.ticks = [&] { return ++readings == 1 ? qint64(5000) : qint64(7000); };
+    link.pacingClock.now = [&] { return clock += (++readings % 2 == 0 ? 41640000 : 0); };
     link.CalibrateDelays();
-    EXPECT_EQ(readings, 2);
+    EXPECT_GE(readings, 2);
     EXPECT_EQ(program.settings.Delay4810, QStringLiteral("322"));
     EXPECT_EQ(program.settings.Delay7731, QStringLiteral("3816"));
+    // The pacing keeps the round time the calibration measured: D = 322 is
+    // 2738 rounds of 41.64 ns.
+    EXPECT_DOUBLE_EQ(link.RoundNanoseconds(), 41.64);
+    EXPECT_EQ(link.CharacterNanosecondsInForce(), 114010);
+}
+
+TEST(PacingClock, CalibrationLengthAndCharacterTimeFollowTheRoundTime) {
+    struct Case {
+        double roundNs;
+        double delay;
+        qint64 calibrationMs, characterNs;
+    };
+    for (const Case& c : {Case{41.64, 322, 2000, 114010}, Case{41.64, 3816, 2000, 1350677},
+                          Case{1.0, 1, 48, 9}, Case{0.5, -1, 24, 0}, Case{0.0001, 0, 1, 0}}) {
+        EXPECT_EQ(CalibrationMillisecondsForRound(c.roundNs), c.calibrationMs) << c.roundNs;
+        EXPECT_EQ(CharacterNanoseconds(c.delay, c.roundNs), c.characterNs) << c.delay;
+    }
+}
+
+TEST(PacingClock, TheFastestTimedRunGivesTheRoundTime) {
+    // Three runs slowed by other work, the others at 0.5 ns a round.
+    int run = 0;
+    qint64 clock = 0;
+    bool start = true;
+    const double ns = MeasureRoundNanoseconds([&] {
+        if (!start) {
+            const bool slowed = run == 1 || run == 4 || run == 7;
+            clock += slowed ? 3000000 : 500000;
+            ++run;
+        }
+        start = !start;
+        return clock;
+    });
+    EXPECT_DOUBLE_EQ(ns, 0.5);
+}
+
+TEST(PacingClock, AWaitSleepsAllButTheTailAndReadsTheClockForTheRest) {
+    SteppedClock stepped;
+    const PacingClock clock = stepped.Clock();
+    const qint64 deadline = stepped.now + 2000000;  // 2 ms
+    clock.WaitUntil(deadline);
+    EXPECT_GE(stepped.now, deadline);
+    EXPECT_LT(stepped.now, deadline + stepped.readStep);
+    EXPECT_EQ(stepped.sleeps, 1);
+    EXPECT_EQ(stepped.slept, 2000000 - stepped.readStep - PacingClock::kSpinTailNanoseconds);
+
+    // Within the tail nothing is slept; a deadline passed returns at once.
+    const qint64 shortDeadline = stepped.now + PacingClock::kSpinTailNanoseconds / 2;
+    clock.WaitUntil(shortDeadline);
+    EXPECT_EQ(stepped.sleeps, 1);
+    const qint64 before = stepped.now;
+    clock.WaitUntil(before - 5);
+    EXPECT_EQ(stepped.now, before + stepped.readStep);
+}
+
+// The gaps between the characters going out, by the injected clock, for the
+// calibrated delays of a PC whose loop takes 2000 ms.
+TEST_F(LinkFixture, EachCharacterFollowsTheOneBeforeByTheCharacterTime) {
+    struct Case {
+        QString computerType;
+        QString delay4810, delay7731;
+        qint64 gapNs;
+    };
+    for (const Case& c : {Case{"4810ANS", "322", "0", 114010}, Case{"7731Fig", "0", "3816", 1350677},
+                          Case{"4810Fig", "1", "0", 375}}) {
+        SteppedClock stepped;
+        link.pacingClock = stepped.Clock();
+        link.SetRoundNanoseconds(41.64);
+        program.settings.ComputerType = c.computerType;
+        program.settings.Delay4810 = c.delay4810;
+        program.settings.Delay7731 = c.delay7731;
+        QList<qint64> times;
+        channel.onWrite = [&](const QByteArray&) { times << stepped.now; };
+        const qint64 start = stepped.now;
+        link.SendText(QStringLiteral("1 2 +"), true);
+        const qint64 end = stepped.now;
+        ASSERT_EQ(times.size(), 6) << c.computerType.toStdString();
+        // No gap is shorter than the character time, and none longer than
+        // the clock's resolution in this test beyond it (the sleeps' overshoot
+        // is taken off the spin).
+        qint64 previous = start;
+        for (int i = 0; i < 5; ++i) {
+            const qint64 gap = times[i] - previous;
+            EXPECT_GE(gap, c.gapNs) << c.computerType.toStdString() << " character " << i;
+            EXPECT_LE(gap, c.gapNs + 3 * stepped.readStep) << c.computerType.toStdString();
+            previous = times[i];
+        }
+        // The carriage return follows the last pacing at once.
+        EXPECT_GE(times[5] - times[4], c.gapNs);
+        EXPECT_LE(end - times[5], stepped.readStep);
+        // Long gaps are slept, not spun.
+        const bool slept = c.gapNs > PacingClock::kSpinTailNanoseconds + 2 * stepped.readStep;
+        EXPECT_EQ(stepped.sleeps, slept ? 6 : 0) << c.computerType.toStdString();
+        channel.writes.clear();
+    }
 }
 
 TEST(InitialisationLine, DateAndTimeAsForthDoubleNumbers) {

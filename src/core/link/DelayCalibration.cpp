@@ -1,7 +1,5 @@
 #include "core/link/DelayCalibration.h"
 
-#include "core/link/PacingSpin.h"
-
 #include <cmath>
 
 namespace kel {
@@ -18,14 +16,6 @@ int DelayFromQuotient(double numerator, qint64 t) {
 CalibratedDelays DelaysForCalibrationTime(qint64 milliseconds) {
     const qint64 t = milliseconds <= 0 ? 1 : milliseconds;
     return {DelayFromQuotient(6600000.0, t), DelayFromQuotient(66000000.0, t)};
-}
-
-qint64 MeasureCalibrationLoop(const std::function<qint64()>& ticks) {
-    const qint64 t0 = ticks();
-    for (qint64 outer = 0; outer < kCalibrationOuterRounds; ++outer)
-        CountRounds(kCalibrationInnerRounds);
-    const qint64 t = ticks() - t0;
-    return t <= 0 ? 1 : t;
 }
 
 }  // namespace kel

@@ -2,12 +2,11 @@
 
 #include <QtGlobal>
 
-#include <functional>
-
 namespace kel {
 
 // The calibration loop: 1601 outer rounds of 30 000 inner rounds of the
-// pacing loop (CountRounds), 48 030 000 rounds in all.
+// pacing loop (CountRounds), 48 030 000 rounds in all. Its length is worked
+// out from the measured round time (CalibrationMillisecondsForRound).
 inline constexpr qint64 kCalibrationOuterRounds = 1601;
 inline constexpr qint64 kCalibrationInnerRounds = 30000;
 
@@ -27,9 +26,5 @@ struct CalibratedDelays {
 // Delay7731 ten times as long plus the same offset (1.35 ms when t = 2000 ms,
 // D = 3816), whatever the speed of the PC.
 CalibratedDelays DelaysForCalibrationTime(qint64 milliseconds);
-
-// Runs the calibration loop and returns how long it took by the given
-// millisecond tick source (at least 1).
-qint64 MeasureCalibrationLoop(const std::function<qint64()>& ticks);
 
 }  // namespace kel

@@ -5,7 +5,9 @@
 #include "core/link/PacingSpin.h"
 #include "core/link/TerminalScreen.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace kel {
 
@@ -47,9 +49,18 @@ void Link::WriteRaw(const QByteArray& bytes) {
     if (channel_) channel_->Write(bytes);
 }
 
-void Link::Spin(qint64 rounds) {
-    const qint64 ran = CountRounds(rounds);
-    if (onSpin) onSpin(ran);
+double Link::RoundNanoseconds() {
+    if (roundNs_ <= 0) roundNs_ = MeasureRoundNanoseconds([this] { return pacingClock.Now(); });
+    return roundNs_;
+}
+
+qint64 Link::CharacterNanosecondsInForce() {
+    return CharacterNanoseconds(DelayInForce(), RoundNanoseconds());
+}
+
+void Link::PaceUntil(qint64 deadline, qint64 rounds) {
+    pacingClock.WaitUntil(deadline);
+    if (onSpin) onSpin(rounds);
 }
 
 void Link::SendText(const QString& text, bool appendCR) {
@@ -65,12 +76,18 @@ void Link::SendBytes(const QByteArray& bytes, bool appendCR) {
     if (!canSend) return;
     const double delay = DelayInForce();
     if (delay != 0) {
+        // Each character goes out the pacing time after the one before began
+        // to be written, so the time a write takes counts towards the gap.
         const qint64 rounds = SpinRoundsForDelay(delay);
+        const qint64 gap = CharacterNanoseconds(delay, rounds > 0 ? RoundNanoseconds() : 0);
+        qint64 deadline = pacingClock.Now() + gap;
         for (char c : bytes) {
-            Spin(rounds);
+            PaceUntil(deadline, rounds);
+            const qint64 start = pacingClock.Now();
             WriteRaw(QByteArray(1, c));
+            deadline = start + gap;
         }
-        Spin(rounds);
+        PaceUntil(deadline, rounds);
     } else if (!bytes.isEmpty()) {
         WriteRaw(bytes);
     }
@@ -123,15 +140,27 @@ void Link::NotRespondingReport() {
                           NotRespondingText(program_.settings.ComputerType));
 }
 
-void Link::BusyPause(double seconds, const std::function<qint64()>& ticks, const YieldHook& yield) {
+void Link::BusyPause(double seconds, const std::function<qint64()>& ticks, const YieldHook& yield,
+                     const std::function<void(int ms)>& sleep) {
     const qint64 target = ticks() + static_cast<qint64>(seconds * 1000.0);
-    while (ticks() < target) RunYield(yield);
+    for (qint64 now = ticks(); now < target; now = ticks()) {
+        RunYield(yield);
+        const int ms = static_cast<int>(std::min<qint64>(target - now, kLongestSleepMs));
+        if (sleep)
+            sleep(ms);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
 }
 
 void Link::Pause(double seconds) {
     BusyScope busy(*this);
+    // A tick source set from outside does not move while the thread sleeps
+    // on the real clock; without a sleep of its own the wait only reads it.
+    std::function<void(int)> sleep = sleepMs;
+    if (!sleep && ticks) sleep = [](int) {};
     BusyPause(
-        seconds, [this] { return Ticks(); }, program_.yield);
+        seconds, [this] { return Ticks(); }, program_.yield, sleep);
 }
 
 void Link::BeepUnlessQuiet() {
@@ -139,8 +168,11 @@ void Link::BeepUnlessQuiet() {
 }
 
 void Link::CalibrateDelays() {
-    const qint64 t = MeasureCalibrationLoop([this] { return Ticks(); });
-    const CalibratedDelays d = DelaysForCalibrationTime(t);
+    // The loop's length follows from a fresh measurement of the round time,
+    // which the pacing then uses too: a calibrated delay paces the same time
+    // whatever the speed of the PC or the load on it at the moment.
+    roundNs_ = MeasureRoundNanoseconds([this] { return pacingClock.Now(); });
+    const CalibratedDelays d = DelaysForCalibrationTime(CalibrationMillisecondsForRound(roundNs_));
     program_.settings.Delay4810 = QString::number(d.delay4810);
     program_.settings.Delay7731 = QString::number(d.delay7731);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Program.h"
+#include "core/link/PacingClock.h"
 #include "core/link/ReceiveBuffer.h"
 
 #include <QDateTime>
@@ -49,11 +50,25 @@ public:
     std::function<qint64()> ticks;
     // The PC's local date and time for the initialisation line.
     std::function<QDateTime()> clock;
-    // Sees every pacing spin with the rounds it ran (tests, diagnostics).
+    // Sees every pacing wait with the spin rounds its length stands for
+    // (tests, diagnostics).
     std::function<void(qint64 rounds)> onSpin;
+    // The clock the pacing waits on; the steady clock unless a test sets one.
+    PacingClock pacingClock;
+    // Sleeps about ms milliseconds inside the waits of Pause; a real sleep
+    // unless a test sets one (none when only ticks is set).
+    std::function<void(int ms)> sleepMs;
 
     // The delay in force: Delay7731 for a KEL7731, else Delay4810.
     double DelayInForce() const;
+    // How long one round of the pacing loop takes on this PC: measured on
+    // the pacing clock at the first paced send or calibration and kept for
+    // the life of the link, so every character of every send waits the same
+    // time for the same delay.
+    double RoundNanoseconds();
+    void SetRoundNanoseconds(double ns) { roundNs_ = ns; }
+    // The pacing before each character for the delay in force.
+    qint64 CharacterNanosecondsInForce();
 
     // Sends text paced by the delay, then a carriage return when appendCR.
     void SendText(const QString& text, bool appendCR);
@@ -62,8 +77,9 @@ public:
     // on expiry shows the not-responding report. True when answered.
     bool WaitForAnswer();
     void NotRespondingReport();
-    // Busy wait for the given seconds on a monotonic clock; window events
-    // run meanwhile so the windows repaint and F2 is seen.
+    // Waits the given seconds on a monotonic clock, sleeping a few
+    // milliseconds at a time; window events run between the sleeps so the
+    // windows repaint and F2 is seen.
     void Pause(double seconds);
     void BeepUnlessQuiet();
     // Sets Delay4810 and Delay7731 from this PC's speed (not written).
@@ -80,15 +96,20 @@ public:
     static QString NotRespondingText(const QString& computerType);
     static QString InitialisationLine(const QString& computerType, const QDateTime& now);
     static qint64 SteadyTicks();
-    // The busy wait behind Pause, for code that has no Link at hand.
+    // The wait behind Pause, for code that has no Link at hand; sleep
+    // defaults to a real sleep.
     static void BusyPause(double seconds, const std::function<qint64()>& ticks,
-                          const YieldHook& yield);
+                          const YieldHook& yield,
+                          const std::function<void(int ms)>& sleep = {});
+    // The longest sleep between two yields of a wait: short enough that the
+    // windows stay responsive and a wait ends close to its time.
+    static constexpr int kLongestSleepMs = 2;
 
 private:
     struct BusyScope;
     qint64 Ticks() const;
     void WriteRaw(const QByteArray& bytes);
-    void Spin(qint64 rounds);
+    void PaceUntil(qint64 deadline, qint64 rounds);
     void EnsureConnection();
 
     Program& program_;
@@ -96,6 +117,7 @@ private:
     TerminalScreen* screen_ = nullptr;
     ReceiveBuffer input_;
     int busyDepth_ = 0;
+    double roundNs_ = 0;  // 0 until measured
 };
 
 }  // namespace kel

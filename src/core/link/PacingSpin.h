@@ -4,10 +4,10 @@
 
 namespace kel {
 
-// The empty counting loop that paces characters to the board and that the
-// delay calibration times. It counts on a volatile variable so the build
-// cannot remove or shorten it; both the pacing and the calibration run this
-// one loop, so a calibrated delay means the same time on every PC.
+// The empty counting loop whose rounds measure the pacing: a delay D stands
+// for the time D's rounds take on this PC (PacingClock.h times one round and
+// the pacing waits that long on the clock). It counts on a volatile variable
+// so the build cannot remove or shorten it.
 // Returns the number of rounds actually run (0 when rounds is not positive).
 qint64 CountRounds(qint64 rounds);
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace kel {
+
+// The clock the pacing waits on: monotonic nanoseconds and a sleep. Both
+// default to the system's steady clock; tests inject a clock of their own so
+// that a wait's length is checked without real time passing.
+struct PacingClock {
+    std::function<qint64()> now;                 // monotonic nanoseconds
+    std::function<void(qint64 nanoseconds)> sleep;  // sleeps about that long (may overshoot)
+
+    qint64 Now() const;
+    void Sleep(qint64 nanoseconds) const;
+
+    // Waits until Now() reaches the deadline: sleeps while more than the
+    // spin tail is left, then reads the clock in a loop for the rest, so a
+    // wait costs little processor time and still ends within microseconds
+    // of its deadline.
+    void WaitUntil(qint64 deadline) const;
+
+    // The part of a wait read off the clock in a loop rather than slept:
+    // what the system's sleep tends to overshoot by.
+    static constexpr qint64 kSpinTailNanoseconds = 80000;
+
+    static qint64 SteadyNanoseconds();
+};
+
+// The time one round of the pacing loop (CountRounds) takes on this PC, in
+// nanoseconds: the fastest of several short timed runs of the loop, so that a
+// run slowed by other work on the machine does not count. At least 0.001.
+double MeasureRoundNanoseconds(const std::function<qint64()>& nowNanoseconds);
+
+// How long the pacing before a character lasts for the delay D: the time the
+// spin of D's rounds (SpinRoundsForDelay) took on the PC that measured the
+// round time, in nanoseconds.
+qint64 CharacterNanoseconds(double delay, double roundNanoseconds);
+
+// The calibration loop's length, in milliseconds, for a round time: what
+// timing that loop on the tick count would have measured (at least 1).
+qint64 CalibrationMillisecondsForRound(double roundNanoseconds);
+
+}  // namespace kel
