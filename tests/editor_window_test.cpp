@@ -94,6 +94,48 @@ TEST_F(EditorWindowTest, UpAndDownKeepTheColumnPaddingShortLines) {
     EXPECT_EQ(w->Text(), QStringLiteral("abc       \r\n0123456789XYZ\r\nxy"));
 }
 
+// The key rules read a few lines around the caret: deep in a long text they
+// give the same positions and the same text as at its start.
+TEST_F(EditorWindowTest, PositionsSelectionsAndKeysDeepInALongText) {
+    EditorWindow* w = NewWindow();
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i) lines << QStringLiteral("    LINE %1").arg(i);
+    lines[2000] = QStringLiteral("ab");
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    w->LoadText(text);
+    EXPECT_EQ(w->TextLength(), text.size());
+    const int line1999 = static_cast<int>(text.indexOf(QStringLiteral("    LINE 1999")));
+    const int line2000 = line1999 + lines[1999].size() + 2;
+    // Every position of a line maps back to itself; the one between CR and
+    // LF and those past the end go to the line's end.
+    for (int p = line1999; p <= line2000 + 2; ++p) {
+        w->SetSelection(p, 0);
+        const int expected = p == line2000 - 1 ? line2000 - 2 : p;
+        EXPECT_EQ(w->SelStart(), expected) << p;
+    }
+    w->SetSelection(text.size() + 5, 0);
+    EXPECT_EQ(w->SelStart(), text.size());
+    w->SetSelection(line1999 + 4, lines[1999].size() + 2 - 4 + 1);
+    EXPECT_EQ(w->SelectedText(), QStringLiteral("LINE 1999\r\na"));
+
+    // Down from column 9 of line 1999 pads "ab"; Enter at its end indents
+    // nothing; Up goes back to column 0 of the new line's predecessor.
+    w->SetSelection(line1999 + 9, 0);
+    Key(w, Qt::Key_Down);
+    EXPECT_EQ(w->SelStart(), line2000 + 9);
+    Key(w, Qt::Key_Return);
+    EXPECT_EQ(w->SelStart(), line2000 + 11);
+    Key(w, Qt::Key_Up);
+    EXPECT_EQ(w->SelStart(), line2000);
+    Key(w, Qt::Key_Down);
+    Key(w, Qt::Key_Down);
+    Key(w, Qt::Key_Return);  // at column 0 of "    LINE 2001": a plain line break
+    lines[2000] = QStringLiteral("ab       ");
+    lines.insert(2001, QString());
+    lines.insert(2002, QString());
+    EXPECT_EQ(w->Text(), lines.join(QStringLiteral("\r\n")));
+}
+
 TEST_F(EditorWindowTest, EnterIndentsAtTheEndOfALineOnly) {
     EditorWindow* w = NewWindow();
     w->LoadText(QStringLiteral("    : SQ"));

@@ -5,15 +5,21 @@
 namespace kel {
 
 bool LineLengthWatch::TextChanged(const QString& text, int caret) {
+    return TextChanged(caret, [&] {
+        LineSpan line{0, lineLength_};
+        LocateLine(text, caret, line);
+        return line.length;
+    });
+}
+
+bool LineLengthWatch::TextChanged(int caret, const std::function<int()>& caretLineLength) {
     if (caret == lastCaret_ + 1) {
         ++lineLength_;  // one character typed
     } else if (caret == lastCaret_) {
         --lineLength_;  // one character deleted at the caret: no check
         return false;
     } else {
-        LineSpan line{0, lineLength_};
-        LocateLine(text, caret, line);
-        lineLength_ = line.length;
+        lineLength_ = caretLineLength();
     }
     lastCaret_ = caret;
     return lineLength_ > kMaxLineLength;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kel {
 
 // The long-line warning of the editor: after every text change it tracks the
@@ -13,6 +15,9 @@ public:
     // Call after each text change with the whole CR LF text and the caret.
     // True when the caret's line is now longer than kMaxLineLength.
     bool TextChanged(const QString& text, int caret);
+    // The same for an editor that knows its lines: caretLineLength gives the
+    // length of the caret's line and is called only when it must be measured.
+    bool TextChanged(int caret, const std::function<int()>& caretLineLength);
     // Call when the text was replaced as a whole (a file loaded).
     void Reset();
 

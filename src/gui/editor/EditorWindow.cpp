@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -80,16 +81,30 @@ int EditorWindow::ToModel(int widgetPosition) const {
     return widgetPosition + (block.isValid() ? block.blockNumber() : 0);
 }
 
+int EditorWindow::ModelStart(const QTextBlock& block) {
+    // Each block before this one ends in CR LF in the model, one LF in the widget.
+    return block.position() + block.blockNumber();
+}
+
 int EditorWindow::ToWidget(int modelPosition) const {
-    int remaining = modelPosition;
-    for (QTextBlock b = text_->document()->begin(); b.isValid(); b = b.next()) {
-        const int length = b.length() - 1;  // without the block separator
-        if (remaining <= length || !b.next().isValid())
-            return b.position() + qMin(remaining, length);
-        remaining -= length + 2;
-        if (remaining < 0) return b.position() + length;  // between CR and LF
+    // The block whose line holds the position, by halving over the block
+    // numbers: model starts grow with the number, and the document finds a
+    // block by number without walking the ones before it.
+    const QTextDocument* doc = text_->document();
+    int low = 0;
+    int high = doc->blockCount() - 1;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (ModelStart(doc->findBlockByNumber(middle)) <= modelPosition)
+            low = middle;
+        else
+            high = middle - 1;
     }
-    return 0;
+    const QTextBlock b = doc->findBlockByNumber(low);
+    if (!b.isValid()) return 0;
+    const int length = b.length() - 1;  // without the block separator
+    // Past the line's end (between CR and LF, or beyond the text) stays at its end.
+    return b.position() + qBound(0, modelPosition - ModelStart(b), length);
 }
 
 QString EditorWindow::Text() const {
@@ -97,7 +112,38 @@ QString EditorWindow::Text() const {
 }
 
 int EditorWindow::TextLength() const {
-    return Text().size();
+    // Every line but the last ends in CR LF.
+    const QTextDocument* doc = text_->document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+EditorWindow::LocalLines EditorWindow::LinesAround(int widgetPosition, bool before,
+                                                   bool after) const {
+    const QTextBlock caretBlock = text_->document()->findBlock(widgetPosition);
+    QTextBlock first = caretBlock;
+    if (before && first.previous().isValid()) first = first.previous();
+    QTextBlock last = caretBlock;
+    if (after && last.next().isValid()) last = last.next();
+    LocalLines lines;
+    lines.start = ModelStart(first);
+    for (QTextBlock b = first;; b = b.next()) {
+        lines.text += PlainText(b.text());
+        if (b == last) break;
+        lines.text += kLineBreak;
+    }
+    return lines;
+}
+
+EditorWindow::LocalLines EditorWindow::CaretLine() const {
+    return LinesAround(text_->textCursor().selectionStart(), false, false);
+}
+
+QString EditorWindow::PlainText(QString widgetText) {
+    // As the document's plain text gives it: non-breaking spaces as spaces,
+    // block separators as line feeds.
+    widgetText.replace(QChar::Nbsp, QLatin1Char(' '));
+    widgetText.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return widgetText;
 }
 
 void EditorWindow::SetText(const QString& crlfText) {
@@ -131,7 +177,7 @@ void EditorWindow::SetSelection(int start, int length) {
 }
 
 QString EditorWindow::SelectedText() const {
-    return Text().mid(SelStart(), SelLength());
+    return ToCrLfText(PlainText(text_->textCursor().selectedText()));
 }
 
 void EditorWindow::ReplaceSelection(const QString& crlfText) {
@@ -165,7 +211,9 @@ void EditorWindow::ApplyCheckMarks() {
 void EditorWindow::TextChanged() {
     if (loading_) return;
     setChanged(true);
-    if (watch_.TextChanged(Text(), SelStart())) {
+    const int caret = text_->textCursor().selectionStart();
+    const auto caretLineLength = [&] { return text_->document()->findBlock(caret).length() - 1; };
+    if (watch_.TextChanged(ToModel(caret), caretLineLength)) {
         Program& program = workspace_.program();
         workspace_.BeepUnlessQuiet();
         program.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
@@ -176,14 +224,17 @@ void EditorWindow::TextChanged() {
 // --- keys
 
 void EditorWindow::MoveKeepingColumn(bool up) {
-    const QString text = Text();
-    const CaretMove move = up ? ColumnKeepingUp(text, SelStart(), SelLength())
-                              : ColumnKeepingDown(text, SelStart(), SelLength());
+    // The move looks at the caret's line and the one it goes to only.
+    const int caret = SelStart() + SelLength();
+    const LocalLines lines = LinesAround(text_->textCursor().selectionEnd(), up, !up);
+    const int local = caret - lines.start;
+    const CaretMove move =
+        up ? ColumnKeepingUp(lines.text, local, 0) : ColumnKeepingDown(lines.text, local, 0);
     if (move.padCount > 0) {
-        SetSelection(move.padAt, 0);
+        SetSelection(lines.start + move.padAt, 0);
         ReplaceSelection(QString(move.padCount, QLatin1Char(' ')));
     }
-    SetSelection(move.caret, 0);
+    SetSelection(lines.start + move.caret, 0);
 }
 
 bool EditorWindow::HandleKey(QKeyEvent* event) {
@@ -211,7 +262,8 @@ bool EditorWindow::HandleKey(QKeyEvent* event) {
                 if (spaces == 0) {
                     workspace_.FocusTerminal();
                 } else {
-                    const int blanks = TabBlankCount(Text(), SelStart(), spaces);
+                    const LocalLines line = CaretLine();
+                    const int blanks = TabBlankCount(line.text, SelStart() - line.start, spaces);
                     if (blanks > 0) ReplaceSelection(QString(blanks, QLatin1Char(' ')));
                 }
             }
@@ -225,7 +277,8 @@ bool EditorWindow::HandleKey(QKeyEvent* event) {
         case Qt::Key_Enter: {
             if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
             QString indent;
-            if (!AutoIndentAtLineEnd(Text(), SelStart(), indent)) {
+            const LocalLines line = CaretLine();
+            if (!AutoIndentAtLineEnd(line.text, SelStart() - line.start, indent)) {
                 ReplaceSelection(kLineBreak);  // a plain line break
                 return true;
             }

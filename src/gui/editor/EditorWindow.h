@@ -8,6 +8,7 @@
 class QAction;
 class QKeyEvent;
 class QMenuBar;
+class QTextBlock;
 class QVBoxLayout;
 
 namespace kel::gui {
@@ -90,6 +91,18 @@ private:
     void MoveKeepingColumn(bool up);
     int ToModel(int widgetPosition) const;
     int ToWidget(int modelPosition) const;
+    static int ModelStart(const QTextBlock& block);
+    static QString PlainText(QString widgetText);
+    // A few lines of the text model as a CR LF text of their own, so that a
+    // key's rule reads those lines and not a copy of the whole text.
+    struct LocalLines {
+        QString text;
+        int start = 0;  // model position of the text's first character
+    };
+    // The line at the widget position, with the line before and after it when asked.
+    LocalLines LinesAround(int widgetPosition, bool before, bool after) const;
+    // The line where the selection starts.
+    LocalLines CaretLine() const;
 
     EditorWorkspace& workspace_;
     QString tag_;
