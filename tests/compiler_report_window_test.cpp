@@ -48,7 +48,7 @@ TEST_F(ReportFixture, NamesCaptionAndFixedPitchList) {
     QListWidget* list = window->findChild<QListWidget*>("List1");
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
-    for (const char* name : {"mnuPPrint", "mnuPShell", "mnuPExit", "staOCBackground", "staOCText",
+    for (const char* name : {"mnuPPrint", "mnuPTranscript", "mnuPShell", "mnuPExit", "staOCBackground", "staOCText",
                              "mnuWCascade", "mnuWArrangeIcons"})
         EXPECT_NE(window->action(name), nullptr) << name;
     EXPECT_EQ(window->action("mnuPPrint")->text(), QStringLiteral("&Print compilation report"));
@@ -84,6 +84,7 @@ TEST_F(ReportFixture, MenusListTheirItemsInOrder) {
     }
     const QStringList expected{"&Print",
                                "  mnuPPrint|&Print compilation report|Ctrl+P",
+                               "  mnuPTranscript|Show &transcript|",
                                "  mnuPShell|&DOS window|Ctrl+D",
                                "  mnuPExit|E&xit|Ctrl+X",
                                "&Options",

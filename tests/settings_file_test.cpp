@@ -48,14 +48,14 @@ QStringList KeyLines(const QByteArray& file, const QString& section) {
 }  // namespace
 
 TEST(SettingsFile, KeyTablesHoldEveryKeyOnce) {
-    EXPECT_EQ(ParameterKeys().size(), 25);
+    EXPECT_EQ(ParameterKeys().size(), 26);
     ASSERT_EQ(ColourKeys().size(), 18);
     for (const ColourKey& k : ColourKeys()) EXPECT_EQ(QString(k.key).size(), 27) << k.key;
     QStringList names;
     for (const ParameterKey& k : ParameterKeys()) names << QString(k.key).toUpper();
     for (const ColourKey& k : ColourKeys()) names << QString(k.key).toUpper();
     names.removeDuplicates();
-    EXPECT_EQ(names.size(), 43);
+    EXPECT_EQ(names.size(), 44);
 }
 
 TEST(SettingsFile, EmptyOrMissingFileGivesExactlyTheDefaults) {
@@ -85,6 +85,7 @@ TEST(SettingsFile, EmptyOrMissingFileGivesExactlyTheDefaults) {
         "Remote KEL computer IP address=255.255.255.255",
         "Remote KEL computer IP port=4000",
         "Echo check, ON or OFF=ON",
+        "Compile transcript, ON or OFF=OFF",
         "Emulator   background   red=0",
         "Emulator   background green=0",
         "Emulator   background  blue=0",
@@ -213,7 +214,7 @@ TEST(SettingsFile, WriteCreatesTheFileWithEveryKey) {
     ASSERT_TRUE(WriteSettings(s, SettingsPath()));
     const QByteArray file = test::ReadFileBytes(SettingsPath());
     EXPECT_TRUE(file.startsWith("[Parameters]\r\nKEL-PC version=0.00\r\n"));
-    EXPECT_EQ(KeyLines(file, "Parameters").size(), 25);
+    EXPECT_EQ(KeyLines(file, "Parameters").size(), 26);
     EXPECT_EQ(KeyLines(file, "Colors").size(), 18);
     Settings back = DefaultSettings("other");
     ReadSettings(back, SettingsPath());

@@ -160,6 +160,8 @@ int BoardSession::Open() {
 int RunCompile(const KelcOptions& o) {
     BoardSession session(o);
     if (const int refused = session.Open(); refused != kExitFinished) return refused;
+    if (!o.transcript.isEmpty())
+        session.engine->TranscriptTarget = QFileInfo(o.transcript).absoluteFilePath();
     session.engine->CompileFile(ProgramName(o.file));
     session.connection.CloseChannel();
     if (session.prompter.RefusedQuestion()) return kExitRefused;

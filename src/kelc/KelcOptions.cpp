@@ -62,6 +62,11 @@ QString KelcHelpText() {
         "  --no-display | --display       No compile display on or off\n"
         "  --no-echo-check      do not compare each line's echo with what was sent\n"
         "                       (for boards that do not echo exactly)\n"
+        "  --transcript FILE    compile: write every line sent, with its time in\n"
+        "                       milliseconds, file, line number and the board's\n"
+        "                       reply lines, to FILE as tab-separated text\n"
+        "                       (without it, the setting \"Compile transcript\"\n"
+        "                       writes it beside the top-level file as NAME.TSV)\n"
         "  --quiet              do not print the board's answers\n"
         "  --questions default|fail\n"
         "                       questions get their default answer (default), or are\n"
@@ -132,6 +137,9 @@ std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QStrin
             o.noCompileDisplay = false;
         } else if (arg == QLatin1String("--no-echo-check")) {
             o.noEchoCheck = true;
+        } else if (arg == QLatin1String("--transcript")) {
+            if (!value(&o.transcript) || o.transcript.isEmpty())
+                return fail(QStringLiteral("--transcript needs a file name"));
         } else if (arg == QLatin1String("--quiet")) {
             o.quiet = true;
         } else if (arg == QLatin1String("--questions")) {

@@ -36,6 +36,7 @@ struct KelcOptions {
     std::optional<bool> quickCompile;
     std::optional<bool> noCompileDisplay;
     bool noEchoCheck = false;
+    QString transcript;  // compile: write the transcript to this file
     bool quiet = false;
     StderrPrompter::Questions questions = StderrPrompter::Questions::Default;
     bool strip = false;

@@ -56,6 +56,8 @@ struct Settings {
     QString RemotePort = QStringLiteral("4000");
     // kept after the keys above: compare each line's echo with what was sent
     QString EchoCheck = QStringLiteral("ON");
+    // write a transcript of every line sent and its reply at each compilation
+    QString CompileTranscript = QStringLiteral("OFF");
 
     // section "Colors"
     ColourTriple TerminalBackground{"0", "0", "0"};

@@ -31,6 +31,7 @@ const QList<ParameterKey>& ParameterKeys() {
         {"Remote KEL computer IP address", &Settings::RemoteAddress, 15},
         {"Remote KEL computer IP port", &Settings::RemotePort, 5},
         {"Echo check, ON or OFF", &Settings::EchoCheck, 3},
+        {"Compile transcript, ON or OFF", &Settings::CompileTranscript, 3},
     };
     return keys;
 }

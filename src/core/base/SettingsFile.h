@@ -24,7 +24,8 @@ struct ColourKey {
     QString ColourTriple::*component;
 };
 
-const QList<ParameterKey>& ParameterKeys();  // 24 known keys, then "Echo check", in file order
+const QList<ParameterKey>& ParameterKeys();  // 24 known keys, then "Echo check" and
+                                             // "Compile transcript", in file order
 const QList<ColourKey>& ColourKeys();        // 18 keys in file order
 
 // Settings with every default, ExternalEditor included.

@@ -1,5 +1,6 @@
 #include "core/compiler/CompileEngine.h"
 
+#include "core/base/FileResolver.h"
 #include "core/base/Program.h"
 #include "core/compiler/CompileReport.h"
 #include "core/compiler/IncludeLine.h"
@@ -160,6 +161,9 @@ bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
     quietColumn_ = 0;
     previousValid_ = false;
     errorFile_.clear();
+    topLevelDiskPath_ = diskPath;
+    LastTranscriptPath.clear();
+    Transcript.Start(Ticks());
     ShowLeftovers();
 
     if (run.NoCompileDisplay) {
@@ -177,6 +181,7 @@ bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
         if (IsCompiling() && run.CompileStatus == 3) HaltCheck();
     } while (IsCompiling());
 
+    WriteTranscript();
     screen.ComInputTimerRunning = true;
     ShowProgressLabels(false);
     if (hooks.focusTerminal) hooks.focusTerminal();
@@ -206,6 +211,8 @@ void CompileEngine::CompileStep() {
         }
         level.handle = handle;
         level.lineNumber = 0;
+        if (Includes().Depth() == 0 && topLevelDiskPath_.isEmpty())
+            topLevelDiskPath_ = handle->DiskPath();
         // Names are matched whatever their case: say which file was taken
         // when several on disk differ only in letter case.
         if (!handle->LookAlikes().isEmpty())
@@ -316,6 +323,8 @@ void CompileEngine::SendAndJudge() {
     reply.text = CurrentLine;
     reply.location = Location();
     reply.file = ActiveFile();
+    reply.transcriptIndex =
+        Transcript.AddSent(Ticks(), ActiveFile(), Includes().Level(0).lineNumber, CurrentLine);
     switch (AwaitReply(reply, program_.run.NoCompileDisplay)) {
         case Wait::Answered:
             previous_ = reply;
@@ -421,6 +430,7 @@ CompileEngine::Wait CompileEngine::AwaitReply(SentLine& reply, bool quiet) {
 CompileEngine::LineVerdict CompileEngine::TakeReplyLine(SentLine& reply, const QString& line,
                                                         bool quiet) {
     if (reply.echoSeen) {
+        Transcribe(reply, line);
         if (Judge(line, 0, reply)) return LineVerdict::Stop;
         return EndsReply(line) ? LineVerdict::Complete : LineVerdict::More;
     }
@@ -428,8 +438,10 @@ CompileEngine::LineVerdict CompileEngine::TakeReplyLine(SentLine& reply, const Q
     if (echo < 0 && previousValid_ && previous_.settled) {
         // The line before ended by its settle time and the board was still
         // printing: this belongs to it, and is judged as if seen in time.
+        Transcribe(previous_, line);
         return Judge(line, 0, previous_) ? LineVerdict::Stop : LineVerdict::More;
     }
+    Transcribe(reply, line);
     if (echo < 0) {
         if (EchoCheckOn()) {
             reply.received = line;
@@ -474,6 +486,31 @@ bool CompileEngine::SendOwnLine(const QString& line) {
     return AwaitReply(reply, false) == Wait::Answered;
 }
 
+void CompileEngine::Transcribe(const SentLine& sent, const QString& line) {
+    Transcript.AddReply(sent.transcriptIndex, line);
+}
+
+void CompileEngine::WriteTranscript() {
+    QString path = TranscriptTarget;
+    if (path.isEmpty()) {
+        if (!program_.settings.CompileTranscript.startsWith(QLatin1String("ON")) ||
+            topLevelDiskPath_.isEmpty())
+            return;
+        // An existing transcript is replaced whatever the case of its name.
+        const QString beside = TranscriptPathFor(topLevelDiskPath_);
+        path = ResolveForWrite(beside);
+        if (path.isEmpty()) path = beside;
+    }
+    const SaveResult saved = SaveTranscript(path, Transcript);
+    if (saved.ok()) {
+        LastTranscriptPath = path;
+        return;
+    }
+    program_.Prompt().inform(PromptIcon::Exclamation, QStringLiteral("Can't write transcript ") +
+                                                          path + QStringLiteral(": ") +
+                                                          saved.reason);
+}
+
 void CompileEngine::HaltCheck() {
     if (program_.run.CompileStatus != 3) return;
     Report(QStringLiteral("HALTED COMPILE WITH F2"));
@@ -489,6 +526,7 @@ void CompileEngine::Finishing() {
     SentLine query;
     query.text = kHereQuery;
     query.judged = false;
+    query.transcriptIndex = Transcript.AddSent(Ticks(), ActiveFile(), 0, kHereQuery);
     const Wait wait = AwaitReply(query, true);
     // The last line's reply was still coming and held an error: that ends it.
     if (wait == Wait::Stopped && program_.run.CompileStatus == 1) return;

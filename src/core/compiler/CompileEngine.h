@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/compiler/CompileTranscript.h"
 #include "core/compiler/ConditionFilter.h"
 #include "core/compiler/IncludeStack.h"
 
@@ -109,6 +110,14 @@ public:
     int ProgressWidth = 0;
     ConditionFilter condition;
     CompileOutcome Outcome = CompileOutcome::None;
+    // The transcript of the last compilation (kept whatever the setting).
+    CompileTranscript Transcript;
+    // Where the next compilation writes its transcript whatever the setting
+    // says (the command line's --transcript); empty: beside the top-level
+    // file when the setting CompileTranscript is ON, else nowhere.
+    QString TranscriptTarget;
+    // The transcript file the last compilation wrote, else empty.
+    QString LastTranscriptPath;
     IncludeStack& Includes() const;
     const QString& ActiveFile() const { return Includes().Level(0).fileName; }
     // The real path of that file on disk once it was opened, else empty: the
@@ -130,6 +139,7 @@ private:
         bool settled = false;  // ended by the settle time, not by a mark
         QString echoLine;      // the reply line holding the echo
         QString received;      // a line that should have been the echo and was not
+        int transcriptIndex = -1;  // its row in the transcript (-1: none)
     };
     enum class Wait { Answered, TimedOut, Halted, Stopped, NotEchoed };
     enum class LineVerdict { More, Complete, Stop, NotEchoed };
@@ -154,6 +164,9 @@ private:
     // Shows bytes left from before the compilation, so they are never taken
     // for a reply.
     void ShowLeftovers();
+    // Adds a reply line to the transcript row of the line it belongs to.
+    void Transcribe(const SentLine& sent, const QString& line);
+    void WriteTranscript();
     bool EchoCheckOn() const;
     void ShowProgressLabels(bool shown);
     QString Location() const;
@@ -169,6 +182,7 @@ private:
     SentLine previous_;  // the line sent before, while its reply may still come
     bool previousValid_ = false;
     QString errorFile_;  // the file of the line the error was reported for
+    QString topLevelDiskPath_;  // the real path of the top-level file once opened
 };
 
 }  // namespace kel

@@ -18,12 +18,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QUrl>
 
 namespace kel::gui {
 
@@ -41,6 +43,9 @@ bool SameFile(const QString& caption, const QString& file) {
 
 CompilerHub::CompilerHub(MainWindow& main) : QObject(&main), main_(main) {
     setObjectName(QString::fromLatin1(kHubName));
+    openDocument = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));  // failures are ignored
+    };
 }
 
 CompilerHub::~CompilerHub() = default;
@@ -83,6 +88,7 @@ ReportWindow* CompilerHub::EnsureReportWindow() {
         window->SetCommand(QStringLiteral("mnuPPrint"), [this] {
             PrintCompilationReport(reportWindow_, main_.program(), report_.Lines());
         });
+        window->SetCommand(QStringLiteral("mnuPTranscript"), [this] { ShowTranscript(); });
         window->SetCommand(QStringLiteral("mnuPShell"), [this] {
             ExternalProgramsCommands::OpenCommandShell(EditorWorkspace::Of(main_));
         });
@@ -161,6 +167,15 @@ void CompilerHub::InstallEngineHooks() {
     hooks.compileSettingsChanged = [this] {
         for (EditorWindow* w : EditorWorkspace::Of(main_).OpenEditors()) w->ApplyCheckMarks();
     };
+}
+
+void CompilerHub::ShowTranscript() {
+    const QString path = engine().LastTranscriptPath;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        main_.program().Prompt().inform(PromptIcon::Information, kNoTranscriptMessage);
+        return;
+    }
+    if (openDocument) openDocument(path);
 }
 
 QString CompilerHub::SelectedReportLine() const {

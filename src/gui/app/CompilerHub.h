@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -51,6 +52,12 @@ public:
     void ToggleNoCompileDisplay(QAction& item);
     // Compiles text through SELECTED.KEL.
     void CompileSelection(EditorWindow& window, const QString& text);
+
+    // "Show &transcript": the last compilation's transcript opened by the
+    // system (a spreadsheet), or the message that there is none.
+    void ShowTranscript();
+    // Hands a file to the system's "Open" action (replaced by tests).
+    std::function<void(const QString& path)> openDocument;
 
     // Shows the line named by the report line in the editor window whose
     // caption is activeFile and returns its slot; one past the last slot when

@@ -76,6 +76,7 @@ void ReportWindow::BuildMenus() {
     };
     QMenu* print = menuBar_->addMenu(QStringLiteral("&Print"));
     addItems(print, {{"mnuPPrint", "&Print compilation report", "Ctrl+P"},
+                     {"mnuPTranscript", "Show &transcript", nullptr},
                      {"mnuPShell", "&DOS window", "Ctrl+D"},
                      {"mnuPExit", "E&xit", "Ctrl+X"}});
     QMenu* options = menuBar_->addMenu(QStringLiteral("&Options"));
