@@ -31,6 +31,8 @@ const Flag kFlags[] = {
     {"FontBold", &Settings::FontBold, &Settings::FontBoldOn, &Settings::SetFontBold, false},
     {"CapsLock", &Settings::CapsLock, &Settings::CapsLockOn, &Settings::SetCapsLock, true},
     {"EchoCheck", &Settings::EchoCheck, &Settings::EchoCheckOn, &Settings::SetEchoCheck, true},
+    {"CompileTranscript", &Settings::CompileTranscript, &Settings::CompileTranscriptOn,
+     &Settings::SetCompileTranscript, false},
 };
 
 // How a text reads: as ON, as OFF, or as the flag's default.

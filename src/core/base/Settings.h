@@ -76,6 +76,7 @@ struct Settings {
     bool FontBoldOn() const { return FlagIsOn(FontBold, false); }
     bool CapsLockOn() const { return FlagIsOn(CapsLock, true); }
     bool EchoCheckOn() const { return FlagIsOn(EchoCheck, true); }
+    bool CompileTranscriptOn() const { return FlagIsOn(CompileTranscript, false); }
     void SetOpeningDialogue(bool on) { OpeningDialogue = FlagText(on); }
     void SetWizardQuestion(bool on) { WizardQuestion = FlagText(on); }
     void SetQuiet(bool on) { Quiet = FlagText(on); }
@@ -84,6 +85,7 @@ struct Settings {
     void SetFontBold(bool on) { FontBold = FlagText(on); }
     void SetCapsLock(bool on) { CapsLock = FlagText(on); }
     void SetEchoCheck(bool on) { EchoCheck = FlagText(on); }
+    void SetCompileTranscript(bool on) { CompileTranscript = FlagText(on); }
 
     // Derived tests used all over the program.
     bool RemoteMode() const { return CommPort == QLatin1String("COM0"); }

@@ -493,7 +493,7 @@ void CompileEngine::Transcribe(const SentLine& sent, const QString& line) {
 void CompileEngine::WriteTranscript() {
     QString path = TranscriptTarget;
     if (path.isEmpty()) {
-        if (!program_.settings.CompileTranscript.startsWith(QLatin1String("ON")) ||
+        if (!program_.settings.CompileTranscriptOn() ||
             topLevelDiskPath_.isEmpty())
             return;
         // An existing transcript is replaced whatever the case of its name.
