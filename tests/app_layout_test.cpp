@@ -2,12 +2,15 @@
 // the main window is first shown, when its MDI area has no size of its own yet.
 #include "core/app/Startup.h"
 #include "gui/app/MainWindow.h"
+#include "gui/editor/EditorWindow.h"
+#include "gui/editor/EditorWorkspace.h"
 #include "support/TestHost.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -27,4 +30,37 @@ TEST(StartupLayout, FirstEditorWindowGetsHalfTheAreaBeforeTheWindowIsShown) {
     const int areaHeight = w.mdiArea()->viewport()->height();
     EXPECT_GT(areaHeight, 200);
     EXPECT_GE(editor->height(), areaHeight / 2 - 1);
+}
+
+// The compilation report at the top right stays in sight: the editor windows
+// keep their 80 columns and reach under it, but whichever editor is active,
+// the report stays above it.
+TEST(StartupLayout, EditorWindowsLeaveTheReportInSight) {
+    QTemporaryDir dir;
+    HostEnvironment host = test::TestHost(dir.path());
+    ASSERT_TRUE(test::WriteCalibratedSettings(host));
+    test::RecordingPrompter prompter;
+    gui::MainWindow w;
+    w.program().prompter = &prompter;
+    ASSERT_TRUE(w.startup(QString(), host));
+    w.show();
+    QCoreApplication::processEvents();
+
+    QMdiSubWindow* report = w.findChild<QMdiSubWindow*>(QStringLiteral("frmStatus"));
+    ASSERT_NE(report, nullptr);
+    gui::EditorWorkspace& editors = gui::EditorWorkspace::Of(w);
+    editors.NewSourceWindow();
+    const QList<int> openSlots = editors.table().OpenSlots();
+    ASSERT_EQ(openSlots.size(), 2);
+    for (int slot : openSlots) {
+        editors.ShowEditor(slot);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.mdiArea()->activeSubWindow(), editors.Editor(slot));
+        // A point both windows cover shows the report, not the editor.
+        const QPoint middle(report->geometry().left() + 20, report->geometry().center().y());
+        ASSERT_TRUE(editors.Editor(slot)->geometry().contains(middle));
+        QWidget* shown = w.mdiArea()->viewport()->childAt(middle);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown == report || report->isAncestorOf(shown));
+    }
 }

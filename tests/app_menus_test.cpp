@@ -6,6 +6,8 @@
 #include "core/link/PortNames.h"
 #include "gui/app/MainWindow.h"
 #include "gui/editor/EditorFiles.h"
+#include "gui/editor/EditorOptionsCommands.h"
+#include "gui/editor/EditorOptionsFontDialog.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/link/LinkHub.h"
@@ -18,6 +20,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -245,19 +248,45 @@ TEST_F(MenusTest, ItemsOfBuiltFeaturesAreEnabled) {
         EXPECT_TRUE(Item(MainWindow::ArrayItemName("mnuOBaudArray", i))->isEnabled());
 }
 
-TEST_F(MenusTest, CheckMarksAtStartIgnoreTheSettings) {
-    QTemporaryDir dir;
-    HostEnvironment host{dir.path() + "/", dir.path() + "/program", dir.path() + "/KEL/", "ed"};
-    ASSERT_TRUE(test::WriteFileBytes(host.windowsFolder + "KEL-PC.INI",
-                                     "[Parameters]\r\nKEL-PC version=3.20\r\nTimeout=2000\r\n"
-                                     "Baud rate=300\r\nCaps Lock, ON or OFF=ON\r\n"
-                                     "Intercharacter delay - KEL4810=0\r\n"
-                                     "Intercharacter delay - KEL7731=0\r\n"));
-    ASSERT_TRUE(window->startup(QString(), host));
-    EXPECT_EQ(Checked("mnuOTimeoutArray", 5), QStringList{"10 secs."});
-    EXPECT_EQ(Checked("mnuOBaudArray", 8), QStringList{"&9600"});
-    EXPECT_FALSE(Item("mnuOCapsLock")->isChecked());
-    EXPECT_FALSE(Item("mnuFCapture")->isChecked());
+// The marks after a start are the stored settings', whatever the design
+// of the menus held; a value no item stores leaves that menu unmarked.
+TEST_F(MenusTest, CheckMarksAtStartShowTheStoredSettings) {
+    struct Case {
+        const char* timeout;
+        const char* baud;
+        const char* caps;
+        QStringList timeoutMarks;
+        QStringList baudMarks;
+        bool capsMark;
+    } cases[] = {
+        {"2000", "300", "ON", {"2 secs."}, {"&300"}, true},
+        {"20000", "38400", "OFF", {"20 secs."}, {"3840&0"}, false},
+        {"3000", "9600", "ON", {}, {"&9600"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeout);
+        window.reset();
+        window = std::make_unique<MainWindow>();
+        program().prompter = &prompter;
+        QTemporaryDir dir;
+        HostEnvironment host{dir.path() + "/", dir.path() + "/program", dir.path() + "/KEL/", "ed"};
+        ASSERT_TRUE(test::WriteFileBytes(
+            host.windowsFolder + "KEL-PC.INI",
+            QByteArray("[Parameters]\r\nKEL-PC version=3.20\r\nTimeout=") + c.timeout +
+                "\r\nBaud rate=" + c.baud + "\r\nCaps Lock, ON or OFF=" + c.caps +
+                "\r\nIntercharacter delay - KEL4810=0\r\n"
+                "Intercharacter delay - KEL7731=0\r\n"));
+        ASSERT_TRUE(window->startup(QString(), host));
+        EXPECT_EQ(Checked("mnuOTimeoutArray", 5), c.timeoutMarks);
+        EXPECT_EQ(Checked("mnuOBaudArray", 8), c.baudMarks);
+        EXPECT_EQ(Item("mnuOCapsLock")->isChecked(), c.capsMark);
+        EXPECT_FALSE(Item("mnuFCapture")->isChecked());
+        // One click on the item does what its mark offers.
+        Item("mnuOCapsLock")->trigger();
+        EXPECT_EQ(Item("mnuOCapsLock")->isChecked(), !c.capsMark);
+        EXPECT_EQ(Stored().CapsLock, c.capsMark ? "OFF" : "ON");
+        for (EditorWindow* w : EditorWorkspace::Of(*window).OpenEditors()) w->setChanged(false);
+    }
 }
 
 TEST_F(MenusTest, TimeoutItemsKeepOneCheckAndStoreTheValue) {
@@ -292,6 +321,7 @@ TEST_F(MenusTest, CapsLockClickedOnceAfterADefaultStartStoresOff) {
     HostEnvironment host{dir.path() + "/", dir.path() + "/program", dir.path() + "/KEL/", "ed"};
     ASSERT_TRUE(window->startup(QString(), host));
     ASSERT_EQ(program().settings.CapsLock, "ON");
+    EXPECT_TRUE(Item("mnuOCapsLock")->isChecked());
     Item("mnuOCapsLock")->trigger();
     EXPECT_FALSE(Item("mnuOCapsLock")->isChecked());
     Settings s = DefaultSettings("unset");
@@ -453,6 +483,45 @@ TEST_F(MenusTest, CaptureAgainstTheSimulatedBoardAppendsEveryReceivedByte) {
     EXPECT_EQ(test::ReadFileBytes(path), "earlier\r\n" + received);
 }
 #endif
+
+}  // namespace
+}  // namespace kel::gui
+
+namespace kel::gui {
+namespace {
+
+// Options > Font > OK with the defaults: the terminal draws with the display
+// font (Courier New, here a monospaced font standing for it), so there is
+// nothing proportional to warn about; a proportional choice still warns.
+TEST_F(MenusTest, FontCheckMeasuresTheFontTheTerminalDrawsWith) {
+    QTemporaryDir dir;
+    HostEnvironment host{dir.path() + "/", dir.path() + "/program", dir.path() + "/KEL/", "ed"};
+    ASSERT_TRUE(test::WriteFileBytes(host.windowsFolder + "KEL-PC.INI",
+                                     "[Parameters]\r\nKEL-PC version=3.20\r\n"
+                                     "Intercharacter delay - KEL4810=0\r\n"
+                                     "Intercharacter delay - KEL7731=0\r\n"));
+    ASSERT_TRUE(window->startup(QString(), host));
+    TerminalWindow* terminal = hub().EnsureTerminal();
+    ASSERT_NE(terminal, nullptr);
+    ASSERT_NE(terminal->font().family(), terminal->displayFont().family());
+    FontChoice next;
+    EditorOptionsCommands::Of(EditorWorkspace::Of(*window)).chooseFont =
+        [&](QWidget*, const FontChoice& preset) { return next = preset; };
+    const int boxes = prompter.boxes.size();
+    Item("mnuOFont")->trigger();
+    EXPECT_EQ(next.name, "Courier New");
+    EXPECT_EQ(prompter.boxes.size(), boxes) << prompter.lastText().toStdString();
+
+    EditorOptionsCommands::Of(EditorWorkspace::Of(*window)).chooseFont = [](QWidget*,
+                                                                            const FontChoice&) {
+        return FontChoice{"DejaVu Sans", false, 10};
+    };
+    Item("mnuOFont")->trigger();
+    if (!QFontInfo(terminal->displayFont()).fixedPitch()) {
+        ASSERT_EQ(prompter.boxes.size(), boxes + 1);
+        EXPECT_TRUE(prompter.lastText().startsWith("The font 'DejaVu Sans' is proportional"));
+    }
+}
 
 }  // namespace
 }  // namespace kel::gui

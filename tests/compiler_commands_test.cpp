@@ -120,3 +120,18 @@ TEST(ReportGeometry, GrowsByALineThenKeepsTheScrollbarAllowance) {
     EXPECT_DOUBLE_EQ(r.width, 6000 + 300 + 1250);
     EXPECT_DOUBLE_EQ(r.left, 10000 - 7550 - 20);
 }
+
+// The report's height in pixels: frame and menu plus one row per line, one
+// row at least, capped at nine tenths of the client (rounded up, so a window
+// at the cap counts as full height).
+TEST(ReportGeometry, HeightInPixelsHoldsEveryRowUpToTheCap) {
+    struct Case {
+        int lines, row, chrome, client, height;
+    } cases[] = {
+        {0, 15, 49, 600, 64},   {1, 15, 49, 600, 64}, {8, 15, 49, 600, 169},
+        {40, 15, 49, 600, 540}, {3, 20, 60, 101, 91}, {2, 15, 49, 0, 79},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReportHeightPixels(c.lines, c.row, c.chrome, c.client), c.height)
+            << c.lines << " lines, client " << c.client;
+}

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -104,13 +105,14 @@ TEST_F(ReportFixture, ResetPlacesAndEmptiesAddGrowsAndSelects) {
     const double client = ClientWidthTwips();
     EXPECT_NEAR(window->PixelsToTwipsX(window->geometry().x()), 0.55 * client, 30);
     EXPECT_NEAR(window->PixelsToTwipsX(window->width()), 0.45 * client, 30);
-    EXPECT_NEAR(window->PixelsToTwipsY(window->height()), 430, 30);
+    // The height shows one row below the menu bar (the 430 twips of a frameless
+    // client area would not hold the menu bar here).
+    EXPECT_EQ(window->height(), window->ChromeHeight() + window->RowHeight());
     EXPECT_EQ(window->geometry().y(), 0);
 
     int beeps = 0;
     window->beepUnlessQuiet = [&] { ++beeps; };
     report.AddReportLine("  MAIN.KEL - line 1: FILE UTILS.KEL INCLUDED  ");
-    EXPECT_NEAR(window->PixelsToTwipsY(window->height()), 670, 30);
     ASSERT_EQ(window->list()->count(), 1);
     EXPECT_EQ(window->list()->item(0)->text(),
               QStringLiteral("MAIN.KEL - line 1: FILE UTILS.KEL INCLUDED"));
@@ -127,6 +129,45 @@ TEST_F(ReportFixture, ResetPlacesAndEmptiesAddGrowsAndSelects) {
         window->PixelsToTwipsX(window->list()->fontMetrics().horizontalAdvance(longLine));
     EXPECT_GE(window->PixelsToTwipsX(window->width()) + 30, textTwips + 1250);
     EXPECT_EQ(window->list()->currentRow(), 1);
+}
+
+// Whether row `row` of the list lies wholly inside what the list shows.
+static bool RowFullyVisible(QListWidget* list, int row) {
+    const QRect item = list->visualItemRect(list->item(row));
+    return !item.isEmpty() && list->viewport()->rect().contains(item);
+}
+
+// Every line of a short report is readable at once: an error that comes
+// with a NOT UNIQUE line in the same answer is not hidden under it, and the
+// menu bar keeps its three menus instead of folding them into a chevron.
+TEST_F(ReportFixture, EveryLineOfAShortReportIsFullyVisible) {
+    for (int lines = 1; lines <= 8; ++lines) {
+        SCOPED_TRACE(lines);
+        report.ResetReport();
+        for (int i = 1; i <= lines; ++i)
+            report.AddReportLine(i == lines
+                                     ? QStringLiteral("FINISHED at D99D")
+                                     : QStringLiteral("MAIN.KEL - line %1: DUP NOT UNIQUE").arg(i));
+        QCoreApplication::processEvents();
+        for (int row = 0; row < lines; ++row)
+            EXPECT_TRUE(RowFullyVisible(window->list(), row)) << row;
+        auto* chevron = window->menuBar()->findChild<QWidget*>("qt_menubar_ext_button");
+        EXPECT_TRUE(chevron == nullptr || !chevron->isVisible());
+        for (QAction* menu : window->menuBar()->actions())
+            EXPECT_TRUE(window->menuBar()->rect().contains(window->menuBar()->actionGeometry(menu)))
+                << menu->text().toStdString();
+    }
+}
+
+// A report longer than nine tenths of the main window scrolls: the newest
+// line is the one in full sight.
+TEST_F(ReportFixture, ALongReportShowsItsLastLine) {
+    report.ResetReport();
+    for (int i = 1; i <= 60; ++i) report.AddReportLine(QStringLiteral("line %1").arg(i));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(RowFullyVisible(window->list(), 59));
+    EXPECT_FALSE(RowFullyVisible(window->list(), 0));
+    EXPECT_LE(window->geometry().bottom(), area.viewport()->height());
 }
 
 TEST_F(ReportFixture, StopsGrowingAtNineTenthsOfTheClientHeight) {

@@ -8,6 +8,23 @@
 
 namespace kel {
 
+namespace {
+int ItemOfValue(const QStringList& values, const QString& stored) {
+    const double value = NumericValue(stored);
+    for (int i = 0; i < values.size(); ++i)
+        if (NumericValue(values[i]) == value) return i;
+    return -1;
+}
+}  // namespace
+
+int TimeoutItemOf(const Settings& settings) {
+    return ItemOfValue(kTimeoutValues, settings.Timeout);
+}
+
+int BaudItemOf(const Settings& settings) {
+    return ItemOfValue(kBaudValues, settings.BaudRate);
+}
+
 void SelectTimeout(Program& program, int item) {
     if (item < 0 || item >= kTimeoutValues.size()) return;
     program.settings.Timeout = kTimeoutValues[item];

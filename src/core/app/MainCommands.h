@@ -18,9 +18,11 @@ class Link;
 inline const QStringList kTimeoutValues = {"20000", "10000", "5000", "2000", "1000"};
 inline const QStringList kBaudValues = {"38400", "19200", "9600", "4800",
                                         "2400",  "1200",  "600",  "300"};
-// The items checked at start, whatever the settings say.
-inline constexpr int kInitialTimeoutItem = 1;  // "10 secs."
-inline constexpr int kInitialBaudItem = 2;     // "&9600"
+// The item whose value the stored setting holds (compared as numbers, so
+// " 2000" is "2 secs."), or -1 when none does: the menus show the settings'
+// marks from the start, so that a click means what the mark says.
+int TimeoutItemOf(const Settings& settings);
+int BaudItemOf(const Settings& settings);
 
 // Stores the item's time-out and writes the settings.
 void SelectTimeout(Program& program, int item);

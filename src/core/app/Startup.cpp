@@ -43,6 +43,8 @@ bool Startup::Run(const QString& commandLine) {
     ApplyCommandLine(commandLine);
     // 9. The settings file always exists after a start.
     program_.WriteSettings();
+    // The menus show the settings as read, not as they were designed.
+    services_.ShowSettingsCheckMarks();
     // 10.
     if (s.NoCompileDisplayOn()) program_.run.NoCompileDisplay = true;
     // 11.

@@ -13,6 +13,9 @@ public:
 
     // Sets Delay4810 and Delay7731 from this machine's speed (link).
     virtual void CalibrateDelays() {}
+    // Sets the check marks of the menus that show settings (time-out, baud
+    // rate, Caps Lock) from the settings just read.
+    virtual void ShowSettingsCheckMarks() {}
     // Switches the keyboard's Caps Lock on when it is off (host keyboard).
     virtual void SwitchCapsLockOn() {}
     // The editor window table with slot 1 current, and the recent-files

@@ -1,5 +1,8 @@
 #include "core/compiler/ReportGeometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kel {
 
 ReportRect ResetReportRect(double clientWidth) {
@@ -21,6 +24,12 @@ ReportRect AddReportLineRect(const ReportRect& current, double clientWidth, doub
     if (current.width < needed) width = needed;
     if (!fullHeight) height += 240;
     return {clientWidth - width - 20, 0, width, height};
+}
+
+int ReportHeightPixels(int lines, int rowHeight, int chrome, int clientHeight) {
+    const int wanted = chrome + std::max(lines, 1) * std::max(rowHeight, 1);
+    const int cap = static_cast<int>(std::ceil(0.9 * clientHeight));
+    return cap > chrome ? std::min(wanted, cap) : wanted;
 }
 
 }  // namespace kel

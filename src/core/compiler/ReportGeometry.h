@@ -22,4 +22,14 @@ ReportRect ResetReportRect(double clientWidth);
 ReportRect AddReportLineRect(const ReportRect& current, double clientWidth, double clientHeight,
                              double textWidth, double& scrollbarAllowance);
 
+// The twips above stand for the window's client area on the system they
+// were measured on; a window here also has a frame, a title bar and its own
+// menu bar of sizes only the running style knows. The height in pixels that
+// shows `lines` report rows of `rowHeight` pixels below `chrome` pixels of
+// frame and menu: one row at least (an empty report still shows where its
+// first line goes), and never more than nine tenths of the client height,
+// where the list scrolls instead. The cap is rounded up so that a window at
+// it counts as full height in AddReportLineRect.
+int ReportHeightPixels(int lines, int rowHeight, int chrome, int clientHeight);
+
 }  // namespace kel

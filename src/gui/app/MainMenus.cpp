@@ -50,15 +50,15 @@ void AddItems(QMenu* menu, std::initializer_list<MenuItemDef> items) {
     for (const MenuItemDef& item : items) AddItem(menu, item);
 }
 
-// A control array: items named name(0), name(1), ... with one check mark.
-void AddArray(QMenu* menu, const QString& name, const QStringList& captions, int checked) {
+// A control array: items named name(0), name(1), ... with at most one check
+// mark (none while the stored value is none of the items').
+void AddArray(QMenu* menu, const QString& name, const QStringList& captions) {
     auto* group = new QActionGroup(menu);
-    group->setExclusive(true);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int i = 0; i < captions.size(); ++i) {
         QAction* a = menu->addAction(captions[i]);
         a->setObjectName(MainWindow::ArrayItemName(name, i));
         a->setCheckable(true);
-        a->setChecked(i == checked);
         a->setEnabled(false);
         group->addAction(a);
     }
@@ -97,16 +97,16 @@ void MainWindow::createMenus() {
     AddItems(options, {{"mnuOComputer", "&KEL computer", nullptr},
                        {"mnuODelay", "&Intercharacter delay", nullptr}});
     AddArray(AddSubMenu(options, "mnuOTimeout", "&Timeout"), QStringLiteral("mnuOTimeoutArray"),
-             {"20 secs.", "10 secs.", "5 secs.", "2 secs.", "1 sec."}, kInitialTimeoutItem);
+             {"20 secs.", "10 secs.", "5 secs.", "2 secs.", "1 sec."});
     AddArray(AddSubMenu(options, "mnuOBaud", "Baud &Rate"), QStringLiteral("mnuOBaudArray"),
-             {"3840&0", "&19200", "&9600", "4&800", "2&400", "1&200", "&600", "&300"},
-             kInitialBaudItem);
+             {"3840&0", "&19200", "&9600", "4&800", "2&400", "1&200", "&600", "&300"});
     auto* ports = new PortMenu(*linkHub_, options);
     options->addMenu(ports);
     ports->menuAction()->setObjectName(QStringLiteral("mnuOPMenu"));
     AddItems(options, {{"mnuORemote", "&Remote KEL computer", nullptr},
                        {"mnuOCapsLock", "Caps &Lock", nullptr}});
-    menuAction(QStringLiteral("mnuOCapsLock"))->setCheckable(true);  // unchecked at start
+    menuAction(QStringLiteral("mnuOCapsLock"))->setCheckable(true);
+    ShowSettingsCheckMarks();
     AddItems(AddSubMenu(options, "mnuOColors", "Interactive &Colors"),
              {{"mnuOCBackground", "&Background", nullptr}, {"mnuOCText", "&Text", nullptr}});
     AddItems(options, {{"mnuOFont", "&Font", nullptr}});
@@ -148,6 +148,17 @@ void MainWindow::createMenus() {
         suspendMenuShortcuts(w && (w->objectName() == editor ||
                                    (w->widget() && w->widget()->objectName() == editor)));
     });
+}
+
+void MainWindow::ShowSettingsCheckMarks() {
+    const Settings& s = program_.settings;
+    const int timeout = TimeoutItemOf(s);
+    for (int i = 0; i < kTimeoutValues.size(); ++i)
+        menuAction(ArrayItemName(QStringLiteral("mnuOTimeoutArray"), i))->setChecked(i == timeout);
+    const int baud = BaudItemOf(s);
+    for (int i = 0; i < kBaudValues.size(); ++i)
+        menuAction(ArrayItemName(QStringLiteral("mnuOBaudArray"), i))->setChecked(i == baud);
+    menuAction(QStringLiteral("mnuOCapsLock"))->setChecked(s.CapsLockOn());
 }
 
 void MainWindow::registerMainCommand(const QString& objectName, std::function<void()> command) {

@@ -1,5 +1,6 @@
 #include "gui/app/MainWindow.h"
 
+#include "gui/app/CapsLockKey.h"
 #include "gui/app/CompilerHub.h"
 #include "gui/editor/EditCommandsMenu.h"
 #include "gui/editor/EditorWorkspace.h"
@@ -29,6 +30,7 @@ MainWindow::MainWindow(QWidget* parent) : MainFrame(parent), prompter_(this) {
     resize(1000, 700);
 
     program_.prompter = &prompter_;
+    capsLock_.SetKeyboard(HostCapsLockKeyboard());
     program_.yield = [] { QCoreApplication::processEvents(); };
 
     createSubsystems();
@@ -112,6 +114,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (started_) {
         CloseGoesAhead(program_);
         FinalCleanUp(program_);
+        // The desktop keeps Caps Lock after this program: leave it as found.
+        capsLock_.RestoreFoundState();
     }
     event->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/CapsLockRestore.h"
 #include "core/app/MainTitle.h"
 #include "core/app/Startup.h"
 #include "core/app/StartupServices.h"
@@ -55,6 +56,10 @@ public:
     // The link's answer to "is the TCP client connected" for the title.
     void setRemoteConnectionState(const RemoteConnectionState* state) { remoteState_ = state; }
 
+    // The keyboard's Caps Lock as switched at start and put back at the end
+    // (tests give it a keyboard of their own before startup()).
+    CapsLockRestore& capsLock() { return capsLock_; }
+
     void addCloseGuard(CloseGuard guard) override { closeGuards_.append(std::move(guard)); }
 
     // The menu item or menu with the given object name (see MainMenus.cpp
@@ -75,6 +80,7 @@ protected:
 private:
     // StartupServices: the steps of other subsystems (MainWindowStartup.cpp).
     void CalibrateDelays() override;
+    void ShowSettingsCheckMarks() override;
     void SwitchCapsLockOn() override;
     void CreateEditorTable() override;
     void OpenFileInFirstEditor(const QString& file) override;
@@ -99,6 +105,7 @@ private:
     LinkHub* linkHub_ = nullptr;
     const RemoteConnectionState* remoteState_ = nullptr;
     QList<CloseGuard> closeGuards_;
+    CapsLockRestore capsLock_;
     QHash<QString, std::function<void()>> mainCommands_;
     bool started_ = false;
 };

@@ -2,7 +2,6 @@
 // subsystem's window or link here. A step whose subsystem is not built yet
 // does nothing.
 #include "core/link/Link.h"
-#include "gui/app/CapsLockKey.h"
 #include "gui/app/CompilerHub.h"
 #include "gui/app/MainWindow.h"
 #include "gui/editor/EditorFiles.h"
@@ -22,7 +21,7 @@ void MainWindow::CalibrateDelays() {
 }
 
 void MainWindow::SwitchCapsLockOn() {
-    SwitchCapsLockOnWhenOff();
+    capsLock_.SwitchOnWhenOff();
 }
 
 void MainWindow::CreateEditorTable() {

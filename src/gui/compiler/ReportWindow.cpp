@@ -40,6 +40,14 @@ ReportWindow::ReportWindow(Program& program, CompileReport& report, QMdiArea* md
     list_->setObjectName(QStringLiteral("List1"));
     list_->setFont(FixedPitchFont(program_.settings));
     list_->installEventFilter(this);
+    // The width rule makes room for the longest line; a horizontal bar
+    // would only cover the last row.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setUniformItemSizes(true);
+    // The window is sized to whole rows: the menu bar keeps its height and
+    // the list takes the rest, however few rows that is.
+    menuBar_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    list_->setMinimumHeight(1);
     layout->addWidget(list_);
     setWidget(body);
     BuildMenus();
@@ -52,7 +60,20 @@ ReportWindow::ReportWindow(Program& program, CompileReport& report, QMdiArea* md
     connect(&report_, &CompileReport::lineAdded, this, &ReportWindow::AddReportLine);
     connect(&report_, &CompileReport::reportReset, this, &ReportWindow::ResetReport);
 
-    if (mdi_) mdi_->addSubWindow(this);
+    if (mdi_) {
+        mdi_->addSubWindow(this);
+        // The report sits at the top right, where the editor windows (80
+        // columns wide) reach: it goes back above whichever window becomes
+        // active, so its lines are never hidden under the one being edited.
+        // Raising leaves the focus where it is; it waits for the activation
+        // to finish, which raises the active window last.
+        connect(
+            mdi_, &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow* active) {
+                if (active && active != this && isVisible()) raise();
+            },
+            Qt::QueuedConnection);
+    }
     ApplyColours();
 }
 
@@ -122,18 +143,38 @@ ReportRect ReportWindow::CurrentRectTwips() const {
             PixelsToTwipsY(g.height())};
 }
 
-void ReportWindow::MoveToTwips(const ReportRect& rect) {
+int ReportWindow::ChromeHeight() const {
+    // The sub-window's frame and title bar are its contents margins.
+    const QMargins frame = contentsMargins();
+    return frame.top() + frame.bottom() + menuBar_->sizeHint().height() + 2 * list_->frameWidth();
+}
+
+int ReportWindow::RowHeight() const {
+    const int row = list_->count() > 0 ? list_->sizeHintForRow(0) : -1;
+    return (row > 0 ? row : list_->fontMetrics().height()) + 2 * list_->spacing();
+}
+
+void ReportWindow::PlaceForLines(const ReportRect& rect, int lines) {
+    const QWidget* client = mdi_ ? mdi_->viewport() : nullptr;
+    const QMargins frame = contentsMargins();
+    // The menu bar folds into a chevron when the window is narrower than it.
+    const int ruleWidth = qRound(TwipsToPixelsX(rect.width));
+    const int width =
+        std::max(ruleWidth, menuBar_->sizeHint().width() + frame.left() + frame.right());
+    const int height =
+        ReportHeightPixels(lines, RowHeight(), ChromeHeight(), client ? client->height() : 0);
+    // A window widened for its menu keeps the right edge the rule gives.
+    const int left = qRound(TwipsToPixelsX(rect.left)) + ruleWidth - width;
     // A report window the user closed comes back with the next report.
     if (!isVisible()) show();
     if (isMaximized() || isMinimized()) showNormal();
-    setGeometry(qRound(TwipsToPixelsX(rect.left)), qRound(TwipsToPixelsY(rect.top)),
-                qRound(TwipsToPixelsX(rect.width)), qRound(TwipsToPixelsY(rect.height)));
+    setGeometry(left, qRound(TwipsToPixelsY(rect.top)), width, height);
 }
 
 void ReportWindow::ResetReport() {
     const double clientWidth = mdi_ ? PixelsToTwipsX(mdi_->viewport()->width()) : 0;
-    MoveToTwips(ResetReportRect(clientWidth));
     list_->clear();
+    PlaceForLines(ResetReportRect(clientWidth), 0);
 }
 
 void ReportWindow::AddReportLine(const QString& text) {
@@ -142,9 +183,10 @@ void ReportWindow::AddReportLine(const QString& text) {
     const double clientWidth = client ? PixelsToTwipsX(client->width()) : 0;
     const double clientHeight = client ? PixelsToTwipsY(client->height()) : 0;
     const double textWidth = PixelsToTwipsX(list_->fontMetrics().horizontalAdvance(line));
-    MoveToTwips(AddReportLineRect(CurrentRectTwips(), clientWidth, clientHeight, textWidth,
-                                  scrollbarAllowance_));
+    const ReportRect rect = AddReportLineRect(CurrentRectTwips(), clientWidth, clientHeight,
+                                              textWidth, scrollbarAllowance_);
     list_->addItem(line);
+    PlaceForLines(rect, list_->count());
     list_->setCurrentRow(list_->count() - 1);
     list_->scrollToItem(list_->currentItem());
     if (beepUnlessQuiet) beepUnlessQuiet();

@@ -62,6 +62,12 @@ public:
 
     double ScrollbarAllowance() const { return scrollbarAllowance_; }
 
+    // Pixels of the window that are not list rows: frame, title bar, menu
+    // bar and the list's own frame.
+    int ChromeHeight() const;
+    // Pixels of one list row.
+    int RowHeight() const;
+
     // Applies the report colours of the settings.
     void ApplyColours();
 
@@ -72,7 +78,9 @@ private:
     void BuildMenus();
     void ChooseReportColour(bool background);
     ReportRect CurrentRectTwips() const;
-    void MoveToTwips(const ReportRect& rect);
+    // Places the window at the rect's left, top and width with the height
+    // that shows `lines` rows, and keeps it against the client's right edge.
+    void PlaceForLines(const ReportRect& rect, int lines);
 
     Program& program_;
     CompileReport& report_;

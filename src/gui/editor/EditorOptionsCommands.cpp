@@ -5,6 +5,8 @@
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/editor/SourceTextEdit.h"
+#include "gui/common/DisplayFont.h"
+#include "gui/link/TerminalWindow.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -25,14 +27,12 @@ quint32 ValueOf(const QColor& colour) {
     return quint32(colour.red()) + 256u * quint32(colour.green()) + 65536u * quint32(colour.blue());
 }
 
-// The font the terminal shows, or the one it will show when it is not open.
-QFont DisplayFont(const EditorWorkspace& workspace) {
-    if (QWidget* terminal = workspace.TerminalWindow()) return terminal->font();
-    const Settings& s = workspace.program().settings;
-    QFont font(s.FontName);
-    font.setPointSize(std::max(1, int(std::lround(NumericValue(s.FontSize)))));
-    font.setBold(s.FontBoldOn());
-    return font;
+// The font the terminal draws with (its own, not the widget's), or the one
+// it will draw with when it is not open.
+QFont DrawingFont(const EditorWorkspace& workspace) {
+    if (auto* terminal = qobject_cast<TerminalWindow*>(workspace.TerminalWindow()))
+        return terminal->displayFont();
+    return DisplayFont(workspace.program().settings);
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ void EditorOptionsCommands::ApplyChosenFont(EditorWorkspace& workspace, const Fo
     Program& program = workspace.program();
     StoreDisplayFont(program.settings, choice.name, choice.bold, choice.size);
     workspace.ApplyDisplayFont();
-    if (IsProportionalFont(DisplayFont(workspace)))
+    if (IsProportionalFont(DrawingFont(workspace)))
         program.Prompt().inform(PromptIcon::Information,
                                 ProportionalFontMessage(program.settings.FontName));
     program.WriteSettings();

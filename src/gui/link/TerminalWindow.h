@@ -46,6 +46,8 @@ public:
 
     // The display font (the font command applies it); fixed pitch wanted.
     void ApplyDisplayFont(const QFont& font);
+    // The font the screen is drawn with (the widget's own font is unused).
+    const QFont& displayFont() const { return font_; }
     // Rebuilds the colours from the settings and redraws.
     void ApplyColours();
     QColor TerminalTextColour() const { return text_; }
