@@ -136,16 +136,20 @@ TEST_F(FilesEditorTest, CancelOnTheOverwriteQuestionWritesNothingButKeepsTheName
 TEST_F(FilesEditorTest, RecentMenusShowTheListANinthFileDropsTheOldest) {
     EditorWindow* w = NewWindow();
     QStringList names;
-    for (int i = 1; i <= 9; ++i) names << MakeFile(QStringLiteral("f%1.kel").arg(i), "x\r\n");
+    QStringList paths;  // the entries: real paths, not the upper-cased captions
+    for (int i = 1; i <= 9; ++i) {
+        names << MakeFile(QStringLiteral("f%1.kel").arg(i), "x\r\n");
+        paths << folder + QStringLiteral("f%1.kel").arg(i);
+    }
     for (int i = 0; i < 8; ++i) Open(names[i]);
     Open(names[2]);  // already listed (and shown): keeps its place
-    gui::AddRecentFile(*workspace, names[2]);
+    gui::AddRecentFile(*workspace, names[2]);  // the caption names the listed file
     Open(names[8]);
     const QStringList entries = ReadRecentFiles(program().SettingsFilePath());
-    EXPECT_EQ(entries.first(), names[8]);
-    EXPECT_EQ(entries.last(), names[1]);
-    EXPECT_FALSE(entries.contains(names[0]));
-    EXPECT_EQ(entries.indexOf(names[2]), 6);
+    EXPECT_EQ(entries.first(), paths[8]);
+    EXPECT_EQ(entries.last(), paths[1]);
+    EXPECT_FALSE(entries.contains(paths[0]));
+    EXPECT_EQ(entries.indexOf(paths[2]), 6);
     for (EditorWindow* e : {w, workspace->CurrentEditorWindow()}) {
         EXPECT_TRUE(e->action("mnuRecentFile0")->isVisible());
         EXPECT_TRUE(e->action("mnuCRecentFile0")->isVisible());
@@ -293,7 +297,8 @@ TEST_F(FilesEditorTest, MainWindowFileMenuShowsTheRecentFiles) {
     Open(name);
     EXPECT_TRUE(items[0]->isVisible());
     EXPECT_TRUE(items[1]->isVisible());
-    EXPECT_EQ(items[1]->text(), QString(name).replace(QStringLiteral("&"), QStringLiteral("&&")));
+    EXPECT_EQ(items[1]->text(), QString(folder + QStringLiteral("r&d.kel"))
+                                    .replace(QStringLiteral("&"), QStringLiteral("&&")));
     EXPECT_FALSE(items[2]->isVisible());
     for (EditorWindow* w : workspace->OpenEditors()) w->close();
     Flush();

@@ -1,10 +1,17 @@
 // Names that differ only in letter case: the resolver's choice among them,
 // and editor windows that open, show and save the very file the user chose.
 #include "core/base/FileResolver.h"
+#include "core/editor/BackupCommands.h"
+#include "core/editor/ExternalPrograms.h"
+#include "core/editor/RecentFiles.h"
 #include "gui/editor/EditorFiles.h"
+#include "gui/editor/UnravelMenu.h"
 #include "support/EditorFixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace kel;
@@ -86,4 +93,61 @@ TEST_F(FilesLookAlikeEditor, EachWindowShowsAndSavesItsOwnFile) {
     Open(root + "twin/main.kel");
     EXPECT_EQ(workspace->CurrentEditorWindow(), lower);
     EXPECT_TRUE(prompter.boxes.isEmpty());
+}
+
+// Unravel, backups, the external editor and the recent files all act on "the
+// current file": each must take the file of the window the user was in, not
+// the look-alike the upper-cased caption would also match.
+TEST_F(FilesLookAlikeEditor, CommandsOnTheCurrentFileTakeTheWindowsOwnFile) {
+    gui::InstallUnravelCommand(*workspace);
+    EditorWindow* upper = Open(root + "Twin/main.kel");
+    ASSERT_NE(upper, nullptr);
+    EditorWindow* lower = Open(root + "twin/main.kel");
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(program().CurrentDiskFile(), root + "twin/main.kel");
+    EXPECT_EQ(ExternalEditorArguments(program().settings.CurrentFile, program().CurrentDiskFile()),
+              QStringList{root + "twin/main.kel"});
+
+    const auto unravel = [&](EditorWindow* w, const QString& output) {
+        prompter.answers = {PromptAnswer::No};
+        prompter.files = {root + output};
+        w->action("mnuFUnravel")->trigger();
+        QApplication::processEvents();
+        return test::ReadFileBytes(root + output);
+    };
+    EXPECT_EQ(unravel(lower, "flat-lower.kel"), ": LOWER ;\r\n");
+    Open(root + "Twin/main.kel");  // back to the first window
+    EXPECT_EQ(workspace->CurrentEditorWindow(), upper);
+    EXPECT_EQ(unravel(upper, "flat-upper.kel"), ": UPPER ;\r\n");
+
+    // A backup of the lower window goes beside its own file, and only that
+    // window's Restore lists it.
+    const auto suggestion =
+        SuggestBackup(prompter, lower->caption(), lower->Text(), lower->diskPath());
+    ASSERT_TRUE(suggestion);
+    ASSERT_TRUE(gui::SaveSourceFile(*workspace, BackupTarget(suggestion->folder,
+                                                             suggestion->fileName),
+                                    lower->slot(), /*copy=*/true));
+    EXPECT_TRUE(QFile::exists(root + "twin/MAIN.001.KEL"));
+    EXPECT_FALSE(QFile::exists(root + "Twin/MAIN.001.KEL"));
+    const auto lowerBackups = ListBackups(prompter, lower->caption(), lower->diskPath());
+    ASSERT_TRUE(lowerBackups);
+    EXPECT_EQ(lowerBackups->fileNames, QStringList{"MAIN.001.KEL"});
+    prompter.boxes.clear();
+    EXPECT_FALSE(ListBackups(prompter, upper->caption(), upper->diskPath()));
+    EXPECT_EQ(prompter.boxes.size(), 1);  // "No backups have been made of ..."
+
+    // The recent files keep the real paths, and reopening one after its
+    // window closed shows that very file.
+    const QStringList recent = ReadRecentFiles(program().SettingsFilePath());
+    EXPECT_TRUE(recent.contains(root + "twin/main.kel"));
+    EXPECT_TRUE(recent.contains(root + "Twin/main.kel"));
+    ASSERT_TRUE(lower->close());
+    QApplication::processEvents();
+    gui::OpenRecentFile(*workspace, root + "twin/main.kel");
+    EditorWindow* again = workspace->CurrentEditorWindow();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, upper);
+    EXPECT_EQ(again->Text(), ": LOWER ;\r\n");
+    EXPECT_EQ(program().CurrentDiskFile(), root + "twin/main.kel");
 }

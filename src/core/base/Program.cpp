@@ -1,5 +1,6 @@
 #include "core/base/Program.h"
 
+#include "core/base/FileResolver.h"
 #include "core/base/HostFolders.h"
 #include "core/base/SettingsFile.h"
 
@@ -28,6 +29,18 @@ void Program::ReportSettingsWriteFailure(const QString& reason) const {
                         QStringLiteral(": ") + reason +
                         QStringLiteral(". The file is left as it was; settings changed now "
                                        "are kept only until the program ends."));
+}
+
+void Program::SetCurrentFile(const QString& caption, const QString& diskPath) {
+    settings.CurrentFile = caption;
+    currentFileCaption_ = caption;
+    currentFilePath_ = diskPath;
+}
+
+QString Program::CurrentDiskFile() const {
+    const QString& file = settings.CurrentFile;
+    if (!currentFilePath_.isEmpty() && file == currentFileCaption_) return currentFilePath_;
+    return ResolvePath(file);
 }
 
 Prompter& Program::Prompt() const {

@@ -73,8 +73,21 @@ public:
     void Yield() const { RunYield(yield); }
     Prompter& Prompt() const;
 
+    // CurrentFile is a caption: upper-cased, so with Twin/main.kel and
+    // twin/main.kel it names both. Whoever sets it from a window or a
+    // dialog also records the file's real path, and every operation that
+    // reads or writes "the current file" (unravel, print, backups, the
+    // external editor, recent files) takes it from CurrentDiskFile().
+    void SetCurrentFile(const QString& caption, const QString& diskPath = {});
+    // The recorded path while CurrentFile is still the caption it was
+    // recorded for; else the file the resolver finds for CurrentFile (empty
+    // when nothing matches).
+    QString CurrentDiskFile() const;
+
 private:
     mutable bool settingsFailureReported_ = false;
+    QString currentFileCaption_;
+    QString currentFilePath_;
 };
 
 }  // namespace kel

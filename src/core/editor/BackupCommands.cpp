@@ -9,8 +9,26 @@
 
 namespace kel {
 
+namespace {
+// The caption without its extension, in the folder the file really is in:
+// the upper-cased folders of a caption may match several on disk (Twin/ and
+// twin/). The caption is the real path upper-cased, so the real spelling of
+// its folders is the same stretch of the real path; the backup's own name
+// keeps the caption's spelling.
+QString BackupStem(const QString& caption, const QString& diskPath) {
+    const QString stem = StripExtension(caption);
+    if (diskPath.size() == caption.size() &&
+        QString::compare(diskPath, caption, Qt::CaseInsensitive) == 0)
+    {
+        const int folderEnd = stem.lastIndexOf(QLatin1Char('/')) + 1;
+        return diskPath.left(folderEnd) + stem.mid(folderEnd);
+    }
+    return stem;
+}
+}  // namespace
+
 std::optional<BackupSuggestion> SuggestBackup(Prompter& prompter, const QString& caption,
-                                              const QString& text) {
+                                              const QString& text, const QString& diskPath) {
     if (IsUntitledCaption(caption)) {
         prompter.inform(
             PromptIcon::Information,
@@ -21,7 +39,7 @@ std::optional<BackupSuggestion> SuggestBackup(Prompter& prompter, const QString&
         prompter.inform(PromptIcon::Exclamation, QStringLiteral("This source window has no text"));
         return std::nullopt;
     }
-    const QString stem = StripExtension(caption);
+    const QString stem = BackupStem(caption, diskPath);
     int n = kHighestBackupNumber;
     BackupProbe probe;
     for (; n >= 1; --n) {
@@ -38,7 +56,7 @@ std::optional<BackupSuggestion> SuggestBackup(Prompter& prompter, const QString&
     const int next = n + 1;
     if (next > kHighestBackupNumber) {
         prompter.inform(PromptIcon::Information, QStringLiteral("Can't make back-up file, ") +
-                                                     stem +
+                                                     StripExtension(caption) +
                                                      QStringLiteral(".999.KEL already exists"));
         return std::nullopt;
     }
@@ -50,14 +68,15 @@ QString BackupTarget(const QString& folder, const QString& answer) {
     return JoinPath(folder, answer);
 }
 
-std::optional<BackupList> ListBackups(Prompter& prompter, const QString& caption) {
+std::optional<BackupList> ListBackups(Prompter& prompter, const QString& caption,
+                                      const QString& diskPath) {
     if (IsUntitledCaption(caption)) {
         prompter.inform(
             PromptIcon::Information,
             QStringLiteral("Name the source file with 'Save As' before using 'Restore'"));
         return std::nullopt;
     }
-    const QString stem = StripExtension(caption);
+    const QString stem = BackupStem(caption, diskPath);
     BackupList list;
     BackupProbe probe;
     for (int n = 1; n <= kHighestBackupNumber; ++n) {

@@ -25,8 +25,10 @@ struct BackupSuggestion {
 // `text`, probes from 999 downwards and returns the next name in sequence.
 // When it cannot, the reason has been shown through `prompter` and the
 // result is empty.
+// `diskPath`, when known, is the window's file on disk: its folder is where
+// the backups go, so that look-alike folders (Twin/, twin/) keep their own.
 std::optional<BackupSuggestion> SuggestBackup(Prompter& prompter, const QString& caption,
-                                              const QString& text);
+                                              const QString& text, const QString& diskPath = {});
 
 // Full name the backup is written to: the answer typed in the input box,
 // inside the folder of the suggestion.
@@ -40,7 +42,8 @@ struct BackupList {
 
 // Probes backups 1..999 upwards. When there are none, or the probe fails
 // before finding any, the message has been shown and the result is empty.
-std::optional<BackupList> ListBackups(Prompter& prompter, const QString& caption);
+std::optional<BackupList> ListBackups(Prompter& prompter, const QString& caption,
+                                      const QString& diskPath = {});
 
 // The chosen backup's whole content, exactly as stored (no line processing),
 // or empty when it cannot be read.

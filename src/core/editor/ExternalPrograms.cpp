@@ -46,14 +46,15 @@ QString LocateExternalEditor(Program& program) {
     return {};
 }
 
-QStringList ExternalEditorArguments(const QString& currentFile) {
+QStringList ExternalEditorArguments(const QString& currentFile, const QString& diskFile) {
     if (currentFile.startsWith(QLatin1String("Not Used"))) return {};
-    return {DiskName(currentFile)};
+    return {DiskName(diskFile.isEmpty() ? currentFile : diskFile)};
 }
 
 bool OpenInExternalEditor(Program& program, const QString& editorPath) {
     return StartExternalProgram(program, editorPath,
-                                ExternalEditorArguments(program.settings.CurrentFile));
+                                ExternalEditorArguments(program.settings.CurrentFile,
+                                                        program.CurrentDiskFile()));
 }
 
 QString FindTerminalEmulator() {

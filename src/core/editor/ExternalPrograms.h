@@ -25,8 +25,9 @@ bool StartExternalProgram(Program& program, const QString& executable,
 QString LocateExternalEditor(Program& program);
 
 // What the external editor is given for CurrentFile: nothing when no file is
-// current ("Not Used"), else the file (as found on disk) as one argument.
-QStringList ExternalEditorArguments(const QString& currentFile);
+// current ("Not Used"), else the file as one argument: `diskFile` (the real
+// path recorded with it) when known, else the file the caption is found as.
+QStringList ExternalEditorArguments(const QString& currentFile, const QString& diskFile = {});
 
 // Starts the located editor on CurrentFile.
 bool OpenInExternalEditor(Program& program, const QString& editorPath);

@@ -1,5 +1,6 @@
 #include "core/editor/RecentFiles.h"
 
+#include "core/base/FileResolver.h"
 #include "core/base/IniFile.h"
 
 namespace kel {
@@ -23,8 +24,14 @@ QStringList ReadRecentFiles(const QString& settingsPath) {
 }
 
 bool IsRecentFile(const QStringList& entries, const QString& name) {
-    for (const QString& entry : entries)
-        if (IsRecentEntrySet(entry) && entry == name) return true;
+    // Entries are real paths; an older list (or a caller) may spell the same
+    // file upper-cased, which is the same file when it resolves to it.
+    const QString file = ResolvePath(name);
+    for (const QString& entry : entries) {
+        if (!IsRecentEntrySet(entry)) continue;
+        if (entry == name) return true;
+        if (!file.isEmpty() && ResolvePath(entry) == file) return true;
+    }
     return false;
 }
 

@@ -65,7 +65,7 @@ UnravelResult UnravelIncludes(Program& program, const QString& sourceFile,
     Prompter& prompter = program.Prompt();
     // A name that leads nowhere is refused before anything is read.
     if (ResolveForWrite(chosenPath.isEmpty() ? outputFile : chosenPath).isEmpty()) {
-        ReportWriteFailure(prompter, outputFile, {WriteOutcome::Kind::CannotCreate, {}});
+        ReportWriteFailure(prompter, outputFile, WriteOutcome{WriteOutcome::Kind::CannotCreate, {}, {}});
         return UnravelResult::OutputFailed;
     }
     UnravelOutput out;
@@ -153,7 +153,11 @@ bool UnravelCommand(Program& program, const std::function<void(bool)>& busy) {
     if (output.name.isEmpty()) return false;
     if (ConfirmOverwrite(program, output.name) == 2) return false;
     if (busy) busy(true);
-    UnravelIncludes(program, currentFile, output.name, strip, output.chosenPath);
+    // Read from the file the caption was recorded for: an upper-cased
+    // caption may match a look-alike folder on disk.
+    const QString diskFile = program.CurrentDiskFile();
+    UnravelIncludes(program, diskFile.isEmpty() ? currentFile : diskFile, output.name, strip,
+                    output.chosenPath);
     if (busy) busy(false);
     return true;
 }

@@ -213,7 +213,7 @@ void CompilerHub::RegisterEditorCommands() {
     for (int i = 1; i <= 8; ++i) {
         editors.RegisterCommand(
             QStringLiteral("mnuCRecentFile") + QString::number(i),
-            [this](EditorWindow& w, QAction& item) { CompileRecentFile(w, item.text()); });
+            [this](EditorWindow& w, QAction& item) { CompileRecentFile(w, item.data().toString()); });
     }
     // "Source file &Paths": the search paths through the input box.
     editors.RegisterCommand(QStringLiteral("mnuOPAdd"), [this](EditorWindow&) {
@@ -237,13 +237,12 @@ void CompilerHub::CompileThisWindow(EditorWindow& window) {
     engine().CompileFile(program.settings.CurrentFile, window.diskPath());
 }
 
-void CompilerHub::CompileRecentFile(EditorWindow& window, const QString& caption) {
+void CompilerHub::CompileRecentFile(EditorWindow& window, const QString& entry) {
     Program& program = main_.program();
     if (RefuseInTerminalMode(program)) return;
     SaveBeforeCompile(window);
-    program.settings.CurrentFile = caption;
-    OpenSourceWindow(EditorWorkspace::Of(main_), caption);
-    engine().CompileFile(program.settings.CurrentFile);
+    OpenSourceWindow(EditorWorkspace::Of(main_), entry);
+    engine().CompileFile(program.settings.CurrentFile, program.CurrentDiskFile());
 }
 
 void CompilerHub::CompileSelectedText(EditorWindow& window) {

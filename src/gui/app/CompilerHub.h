@@ -47,7 +47,7 @@ public:
     void CompileThisWindow(EditorWindow& window);
     void CompileSelectedText(EditorWindow& window);
     void CompileFromLastDefinition(EditorWindow& window);
-    void CompileRecentFile(EditorWindow& window, const QString& caption);
+    void CompileRecentFile(EditorWindow& window, const QString& entry);
     void ToggleQuickCompile(QAction& item);
     void ToggleNoCompileDisplay(QAction& item);
     // Compiles text through SELECTED.KEL.

@@ -106,7 +106,7 @@ void BackupCommands::BackUp(EditorWindow& window) {
     std::optional<BackupSuggestion> suggestion;
     {
         BusyPointer busy;
-        suggestion = SuggestBackup(program.Prompt(), window.caption(), window.Text());
+        suggestion = SuggestBackup(program.Prompt(), window.caption(), window.Text(), window.diskPath());
     }
     if (!suggestion) return;
     if (BackupFrame* frame = FrameOf(window)) frame->BackupFolder = suggestion->folder;
@@ -127,7 +127,8 @@ void BackupCommands::ShowRestoreChoice(EditorWindow& window) {
     BusyPointer busy;
     frame->list()->clear();
     const std::optional<BackupList> backups =
-        ListBackups(window.workspace().program().Prompt(), window.caption());
+        ListBackups(window.workspace().program().Prompt(), window.caption(),
+                    window.diskPath());
     if (!backups) return;
     frame->BackupFolder = backups->folder;
     frame->list()->addItems(backups->fileNames);

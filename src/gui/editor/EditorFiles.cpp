@@ -31,6 +31,13 @@ QString MenuText(const QString& caption) {
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// A Save As leaves the chosen name in CurrentFile; once the window holds that
+// file, its real path goes with it.
+void RecordSavedFile(Program& program, const EditorWindow& window) {
+    if (!window.isUntitled() && program.settings.CurrentFile == window.caption())
+        program.SetCurrentFile(window.caption(), window.diskPath());
+}
+
 void ShowRecentItem(QAction* item, const QString& value) {
     item->setData(value);
     item->setText(MenuText(value));
@@ -47,10 +54,10 @@ void OpenCommand(EditorWorkspace& workspace) {
 
 void OpenSourceWindow(EditorWorkspace& workspace, const QString& name) {
     Program& program = ProgramOf(workspace);
-    program.settings.CurrentFile = name.toUpper();
     // A window is the file it holds on disk: with Twin/ and twin/ side by
     // side their files share a caption, never a path.
     const QString disk = ResolvePath(name);
+    program.SetCurrentFile(name.toUpper(), disk);
     for (EditorWindow* w : workspace.OpenEditors()) {
         const bool same = !disk.isEmpty() && !w->diskPath().isEmpty()
                               ? w->diskPath() == disk
@@ -95,7 +102,8 @@ EditorWindow* LoadSourceFile(EditorWorkspace& workspace, QString& name) {
     window->LoadText(loaded.text);
     window->setDiskPath(source->DiskPath());
     window->setEncoding(source->Encoding());
-    AddRecentFile(workspace, caption);
+    if (program.settings.CurrentFile == caption) program.SetCurrentFile(caption, source->DiskPath());
+    AddRecentFile(workspace, source->DiskPath());
     return window;
 }
 
@@ -121,7 +129,7 @@ bool SaveSourceFile(EditorWorkspace& workspace, const QString& name, int slot, b
     window->setDiskPath(outcome.path);
     window->setCaption(name.toUpper());
     window->setChanged(false);
-    AddRecentFile(workspace, name);
+    AddRecentFile(workspace, outcome.path);
     program.WriteSettings();
     return true;
 }
@@ -147,18 +155,20 @@ bool SaveAsFlow(EditorWorkspace& workspace, QString& name, int slot) {
 void SaveCommand(EditorWindow& window) {
     EditorWorkspace& workspace = window.workspace();
     Program& program = ProgramOf(workspace);
-    program.settings.CurrentFile = window.caption();
+    program.SetCurrentFile(window.caption(), window.diskPath());
     if (!window.isUntitled())
         SaveSourceFile(workspace, window.caption(), window.slot(), false);
     else
         SaveAsFlow(workspace, program.settings.CurrentFile, window.slot());
+    RecordSavedFile(program, window);
 }
 
 void SaveAsCommand(EditorWindow& window) {
     EditorWorkspace& workspace = window.workspace();
     Program& program = ProgramOf(workspace);
-    program.settings.CurrentFile = window.caption();
+    program.SetCurrentFile(window.caption(), window.diskPath());
     SaveAsFlow(workspace, program.settings.CurrentFile, window.slot());
+    RecordSavedFile(program, window);
 }
 
 bool SaveBeforeCompile(EditorWindow& window) {
@@ -177,8 +187,9 @@ bool SaveBeforeCompile(EditorWindow& window) {
     }
     if (!target) return false;
     if (!target->isUntitled()) {
-        program.settings.CurrentFile = target->caption();
-        AddRecentFile(workspace, program.settings.CurrentFile);
+        program.SetCurrentFile(target->caption(), target->diskPath());
+        AddRecentFile(workspace, target->diskPath().isEmpty() ? target->caption()
+                                                              : target->diskPath());
         target->SetSelection(target->SelStart(), 0);
         return !target->changed();
     }
@@ -217,7 +228,7 @@ void SaveSelectedCommand(EditorWindow& window) {
         ReportWriteFailure(program.Prompt(), choice.name, outcome);
         return;
     }
-    AddRecentFile(workspace, choice.name);
+    AddRecentFile(workspace, outcome.path);
 }
 
 void KillCommand(EditorWorkspace& workspace) {
@@ -275,10 +286,10 @@ void RefreshRecentMenus(EditorWorkspace& workspace) {
     }
 }
 
-void OpenRecentFile(EditorWorkspace& workspace, const QString& caption) {
-    Program& program = ProgramOf(workspace);
-    program.settings.CurrentFile = caption;
-    OpenSourceWindow(workspace, program.settings.CurrentFile);
+void OpenRecentFile(EditorWorkspace& workspace, const QString& entry) {
+    // The entry is the file's path as it was saved or opened; upper-casing
+    // it would let a look-alike folder take its place.
+    OpenSourceWindow(workspace, entry);
     RefreshRecentMenus(workspace);
 }
 

@@ -40,6 +40,6 @@ void KillCommand(EditorWorkspace& workspace);
 void AddRecentFile(EditorWorkspace& workspace, const QString& name);
 void RefreshRecentMenus(EditorWorkspace& workspace);
 // A recent-file item of a File menu was chosen.
-void OpenRecentFile(EditorWorkspace& workspace, const QString& caption);
+void OpenRecentFile(EditorWorkspace& workspace, const QString& entry);
 
 }  // namespace kel::gui

@@ -352,7 +352,7 @@ void EditorWorkspace::EditorActivated(int slot) {
 void EditorWorkspace::EditorFocused(int slot) {
     EditorWindow* window = Editor(slot);
     if (!window) return;
-    if (!window->isUntitled()) program().settings.CurrentFile = window->caption();
+    if (!window->isUntitled()) program().SetCurrentFile(window->caption(), window->diskPath());
     table_.CurrentEditor = slot;
 }
 

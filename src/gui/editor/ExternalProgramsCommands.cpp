@@ -34,8 +34,13 @@ void ExternalProgramsCommands::OpenExternalEditor(EditorWorkspace& workspace) {
     Program& program = workspace.program();
     const QString editor = LocateExternalEditor(program);
     if (editor.isEmpty()) return;
-    if (EditorWindow* shown = workspace.EditorCaptioned(program.settings.CurrentFile))
-        shown->close();
+    // The window holding the very file goes, not a look-alike's.
+    const QString disk = program.CurrentDiskFile();
+    EditorWindow* shown = nullptr;
+    for (EditorWindow* w : workspace.OpenEditors())
+        if (!shown && !w->diskPath().isEmpty() && w->diskPath() == disk) shown = w;
+    if (!shown) shown = workspace.EditorCaptioned(program.settings.CurrentFile);
+    if (shown) shown->close();
     OpenInExternalEditor(program, editor);
 }
 

@@ -43,11 +43,13 @@ void PrintEditorFile(EditorWindow& window, const Clock& clock) {
     program.settings.CurrentFile = file;
     // Save As cancelled: there is no file to print.
     if (IsUntitledCaption(file) || file.isEmpty()) return;
+    if (file == window.caption()) program.SetCurrentFile(file, window.diskPath());
 
     // The lines are read before anything is drawn: a file that cannot be
     // read prints no sheet at all.
     QStringList lines;
-    if (!ReadPrintFileLines(file, lines)) return;
+    const QString disk = program.CurrentDiskFile();
+    if (!ReadPrintFileLines(disk.isEmpty() ? file : disk, lines)) return;
     BusyPointer busy;
     QPrinter& printer = service.Printer();
     PrintPaging paging;
