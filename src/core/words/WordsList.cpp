@@ -28,4 +28,11 @@ QString WordsReferencesText(const QString& word, const QVariant& references) {
     return notation.contains(word) ? QStringLiteral("not counted") : QStringLiteral("UNREFERENCED");
 }
 
+int FindListEntry(const QStringList& entries, const QString& typed) {
+    if (typed.isEmpty()) return -1;
+    for (int i = 0; i < entries.size(); ++i)
+        if (WordsListKey(entries.at(i)).startsWith(typed, Qt::CaseInsensitive)) return i;
+    return -1;
+}
+
 }  // namespace kel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace kel {
@@ -19,5 +20,9 @@ QString WordsFileText(const QVariant& file);
 // txtReferences' text: the count, "UNREFERENCED", or "not counted" for the
 // notation entries of the ROM table.
 QString WordsReferencesText(const QString& word, const QVariant& references);
+
+// The entry a user typing the first letters of a word means: the first
+// whose word column starts with typed, letter case aside; -1 when none.
+int FindListEntry(const QStringList& entries, const QString& typed);
 
 }  // namespace kel
