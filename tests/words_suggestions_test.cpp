@@ -93,6 +93,7 @@ TEST_F(SuggestionsTest, DataAndDefiningLinesGetOnlyTheValueCheck) {
     EXPECT_EQ(Scan({"Z IF"}).size(), 3);
 }
 
+// The boards' own ENDCASE ends a structure as END-CASE does.
 TEST_F(SuggestionsTest, ThirteenOfLinesMakeALongCaseTwelveDoNot) {
     UseRows({});
     const QString file = ShortenName(kFile);
@@ -101,7 +102,7 @@ TEST_F(SuggestionsTest, ThirteenOfLinesMakeALongCaseTwelveDoNot) {
         UseRows({});
         QStringList lines = {": KEY>ACTION", "KEY CASE"};
         for (int i = 0; i < ofLines; ++i) lines << QStringLiteral("%1 OF DO-%1 ENDOF").arg(i);
-        lines << QStringLiteral("END-CASE ;");
+        lines << QString::fromLatin1(ofLines == 20 ? "ENDCASE ;" : "END-CASE ;");
         const QStringList report = Scan(lines);
         if (ofLines < 13) {
             EXPECT_EQ(report, QStringList()) << ofLines;

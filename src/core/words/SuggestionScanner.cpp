@@ -101,8 +101,10 @@ void SuggestionScanner::CaseCheck(const QString& fileName, const QString& file, 
         ofCount_ = 0;
         caseLine_ = line;
     }
-    if (search.contains(QLatin1String(" END-CASE ")) && ofCount_ > 12 &&
-        fileName != caseReportedFile_) {
+    // The boards' Forth ends a CASE with ENDCASE; END-CASE is kept too.
+    const bool endCase =
+        search.contains(QLatin1String(" END-CASE ")) || search.contains(QLatin1String(" ENDCASE "));
+    if (endCase && ofCount_ > 12 && fileName != caseReportedFile_) {
         report << ReportRule()
                << QStringLiteral("Suggest vectored execution table instead of CASE in ") + file
                << QStringLiteral(
