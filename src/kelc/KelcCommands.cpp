@@ -68,8 +68,7 @@ bool OpenLink(Program& program, Connection& connection, const KelcOptions& o) {
     const bool device =
         !o.port.isEmpty() && !o.port.startsWith(QLatin1String("COM"), Qt::CaseInsensitive);
     if (device) {
-        connection.serial().Configure(o.port, program.settings.BaudRate);
-        connection.serial().Open();
+        connection.OpenSerialDevice(o.port);
     } else if (program.settings.RemoteMode()) {
         if (o.heartbeatPort)
             connection.tcp().SetHeartbeatPort(static_cast<quint16>(*o.heartbeatPort));

@@ -55,9 +55,18 @@ void Connection::SelectPort(int n) {
 
 void Connection::OpenSerialPort() {
     const int n = PortNumber(program_.settings.CommPort);
-    serial_.Configure(DeviceForPort(n), program_.settings.BaudRate);
-    serial_.Open();  // a port that cannot be opened acts as a board that never answers
+    OpenSerialDevice(DeviceForPort(n));
     AfterOpening(n);
+}
+
+void Connection::OpenSerialDevice(const QString& device) {
+    serial_.Configure(device, program_.settings.BaudRate);
+    if (serial_.Open() || !serial_.OpenDenied()) return;
+    // Opening is retried at every port change and compile; the reason is
+    // told once.
+    if (deniedDevicesTold_.contains(device)) return;
+    deniedDevicesTold_.insert(device);
+    program_.Prompt().inform(PromptIcon::Exclamation, SerialPermissionHint(device));
 }
 
 QString Connection::TryingToConnectTitle(int round) {

@@ -4,6 +4,7 @@
 #include "core/link/SerialChannel.h"
 #include "core/link/TcpChannel.h"
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -44,6 +45,10 @@ public:
     void SelectPort(int n);
     // Opens the serial port CommPort names; errors ignored.
     void OpenSerialPort();
+    // Opens the given serial device. A device that cannot be opened acts as
+    // a board that never answers; when access was refused, the user is told
+    // why, once per device.
+    void OpenSerialDevice(const QString& device);
     // Connects the TCP client and the heartbeat to RemoteAddress, showing
     // the progress in the remote dialog's title.
     void ConnectRemote();
@@ -79,6 +84,7 @@ private:
     SerialChannel serial_;
     TcpChannel tcp_;
     int checkedPort_ = -1;
+    QSet<QString> deniedDevicesTold_;
 };
 
 }  // namespace kel

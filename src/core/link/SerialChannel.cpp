@@ -19,6 +19,15 @@ int LineEventForSerialError(QSerialPort::SerialPortError error) {
     }
 }
 
+QString SerialPermissionHint(const QString& device) {
+    return QStringLiteral("The serial port ") + device +
+           QStringLiteral(
+               " cannot be opened: permission denied. To use serial ports your user must be "
+               "in the dialout group (for example: sudo adduser $USER dialout, then log out "
+               "and in again); the port may also be in use by another program. Until then "
+               "the board cannot answer.");
+}
+
 bool ShowsSerialError(int lineEvent) {
     return lineEvent >= kEventBreak && lineEvent != kEventReceiveOverflow;
 }
@@ -58,6 +67,7 @@ bool SerialChannel::Open() {
     port_.setDataBits(QSerialPort::Data8);
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
+    openDenied_ = false;
     if (device_.isEmpty() || !port_.open(QIODevice::ReadWrite)) {
         port_.clearError();
         return false;
@@ -120,6 +130,8 @@ void SerialChannel::ReportLineEvent(int lineEvent) {
 
 void SerialChannel::OnError(QSerialPort::SerialPortError error) {
     if (error == QSerialPort::NoError) return;
+    // The error handler clears every error, so a refused open is noted here.
+    if (error == QSerialPort::PermissionError && !port_.isOpen()) openDenied_ = true;
     const int event = port_.isOpen() ? LineEventForSerialError(error) : kNoLineEvent;
     // A port that failed stays usable for the next attempt.
     if (error == QSerialPort::ResourceError) port_.close();

@@ -55,6 +55,10 @@ public:
     qint32 BaudRate() const;
 
     bool Open() override;
+    // True when the last Open() failed because the system refused access to
+    // the device (on Linux: the user is not in the device's group, usually
+    // dialout, or another program holds the port).
+    bool OpenDenied() const { return openDenied_; }
     void Close() override;
     bool IsRemote() const override { return false; }
     bool IsConnected() const override { return port_.isOpen(); }
@@ -73,6 +77,11 @@ private:
     QSerialPort port_;
     QString device_;
     qint32 baud_ = 9600;
+    bool openDenied_ = false;
 };
+
+// What the user is told, once, when a serial device cannot be opened for lack
+// of permission.
+QString SerialPermissionHint(const QString& device);
 
 }  // namespace kel
