@@ -44,9 +44,7 @@ void LoadProgram(Program& program, const KelcOptions& o) {
     if (!o.board.isEmpty()) s.ComputerType = o.board;
     if (!o.baud.isEmpty()) s.BaudRate = o.baud;
     if (!o.timeout.isEmpty()) s.Timeout = o.timeout;
-    if (!o.delay.isEmpty()) {
-        (s.BoardFamily() == QLatin1String("7731") ? s.Delay7731 : s.Delay4810) = o.delay;
-    }
+    if (!o.delay.isEmpty()) s.BoardDelay() = o.delay;
     if (o.quickCompile) s.SetQuickCompile(*o.quickCompile);
     if (o.noCompileDisplay) s.SetNoCompileDisplay(*o.noCompileDisplay);
     if (o.noEchoCheck) s.SetEchoCheck(false);

@@ -1,5 +1,6 @@
 #include "kelc/KelcOptions.h"
 
+#include "core/base/BoardType.h"
 #include "core/link/PortNames.h"
 #include "core/prom/PromUploadRules.h"
 
@@ -118,8 +119,8 @@ std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QStrin
             if (!value(&o.baud) || !IsNumber(o.baud))
                 return fail(QStringLiteral("--baud needs a number"));
         } else if (arg == QLatin1String("--board")) {
-            if (!value(&o.board) || !QStringList{"4810ANS", "4810Fig", "7731Fig"}.contains(o.board))
-                return fail(QStringLiteral("--board needs 4810ANS, 4810Fig or 7731Fig"));
+            if (!value(&o.board) || !BoardTypeOfCode(o.board))
+                return fail(QStringLiteral("--board needs ") + BoardTypeCodeList());
         } else if (arg == QLatin1String("--timeout")) {
             if (!value(&o.timeout) || !IsNumber(o.timeout))
                 return fail(QStringLiteral("--timeout needs milliseconds"));

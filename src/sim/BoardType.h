@@ -1,18 +1,15 @@
 #pragma once
 
+#include "core/base/BoardType.h"
+
 #include <cstdint>
-#include <optional>
-#include <string>
 
 namespace kel::sim {
 
-// The three resident Forth systems a board may run. They differ in where the
-// user dictionary starts and in what ' (tick) leaves on the stack.
-enum class BoardType { Kel4810Ans, Kel4810Fig, Kel7731Fig };
+using kel::BoardType;
 
-// "4810ANS", "4810Fig" or "7731Fig" (case-insensitive); nothing for other text.
-std::optional<BoardType> ParseBoardType(const std::string& code);
-std::string BoardTypeCode(BoardType type);
+// The three resident Forth systems (kel::BoardType) differ on the board in
+// where the user dictionary starts and in what ' (tick) leaves on the stack.
 
 // First address of the user dictionary after COLD: where uploads expect programs.
 std::uint16_t UserDictionaryStart(BoardType type);

@@ -34,8 +34,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (arg == "--words") {
             options.words = true;
         } else if (arg == "--board") {
-            if (!hasValue) return fail("--board needs 4810ANS, 4810Fig or 7731Fig");
-            const auto type = ParseBoardType(args[++i]);
+            if (!hasValue) return fail("--board needs " + BoardTypeCodeList().toStdString());
+            const auto type =
+                BoardTypeOfCode(QString::fromStdString(args[++i]), Qt::CaseInsensitive);
             if (!type) return fail("unknown board type: " + args[i]);
             options.board = *type;
         } else if (arg == "--pty") {

@@ -45,9 +45,9 @@ QString BoardTypeFromLegacy(const QString& line) {
     const QString first = line.left(7).toUpper();
     const QString code =
         TrimRight(first.left(3) == QLatin1String("KEL") ? first.right(4) : first.left(4));
-    if (code == QLatin1String("7731")) return QStringLiteral("7731Fig");
-    if (code == QLatin1String("ANY")) return QStringLiteral("Terminal");
-    return QStringLiteral("4810ANS");
+    if (code == QLatin1String("7731")) return BoardTypeCode(BoardType::Kel7731Fig);
+    if (code == QLatin1String("ANY")) return kTerminalCode;
+    return BoardTypeCode(BoardType::Kel4810Ans);
 }
 
 QString ExternalEditorFromLegacy(const QString& line, const QString& windowsFolder) {

@@ -4,14 +4,6 @@
 
 namespace kel {
 
-QString BoardName(const QString& computerType) {
-    if (computerType == QLatin1String("4810ANS")) return QStringLiteral("KEL4810 ANS Forth");
-    if (computerType == QLatin1String("4810Fig")) return QStringLiteral("KEL4810 Fig-Forth");
-    if (computerType == QLatin1String("7731Fig")) return QStringLiteral("KEL7731 Fig-Forth");
-    if (computerType == QLatin1String("Terminal")) return QStringLiteral("terminal emulator");
-    return {};
-}
-
 QString MainTitleText(const Settings& settings, bool remoteConnected) {
     QString connection = settings.CommPort;
     if (settings.RemoteMode()) {
@@ -21,7 +13,7 @@ QString MainTitleText(const Settings& settings, bool remoteConnected) {
             settings.RemotePort +
             (remoteConnected ? QStringLiteral(" - connected") : QStringLiteral(" - no connection"));
     }
-    return kProgramTitle + QStringLiteral(" - ") + BoardName(settings.ComputerType) +
+    return kProgramTitle + QStringLiteral(" - ") + BoardDisplayName(settings.ComputerType) +
            QStringLiteral(" - ") + connection;
 }
 

@@ -65,7 +65,7 @@ bool Startup::Run(const QString& commandLine) {
     SetDefaultDatabase();
     // 20. and 21.
     services_.MainTitle();
-    services_.ShowReflashCommand(s.ComputerType == QLatin1String("4810ANS"));
+    services_.ShowReflashCommand(IsKel4810Ans(s.ComputerType));
     return true;
 }
 

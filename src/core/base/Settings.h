@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/BoardType.h"
+
 #include <QString>
 
 namespace kel {
@@ -32,7 +34,7 @@ struct Settings {
     // section "Parameters", in file order
     QString ProgramVersion = QStringLiteral("0.00");
     QString CommPort = QStringLiteral("COM1");
-    QString ComputerType = QStringLiteral("4810ANS");
+    QString ComputerType = BoardTypeCode(BoardType::Kel4810Ans);
     QString ExternalEditor;
     QString CurrentFile = QStringLiteral("Not Used");
     QString OpeningDialogue = QStringLiteral("ON");
@@ -89,7 +91,11 @@ struct Settings {
 
     // Derived tests used all over the program.
     bool RemoteMode() const { return CommPort == QLatin1String("COM0"); }
-    QString BoardFamily() const { return ComputerType.left(4); }
+    QString BoardFamily() const { return kel::BoardFamily(ComputerType); }
+    // The intercharacter delay of the board type: Delay7731 for a KEL7731,
+    // Delay4810 for every other type.
+    QString& BoardDelay() { return IsKel7731(ComputerType) ? Delay7731 : Delay4810; }
+    const QString& BoardDelay() const { return IsKel7731(ComputerType) ? Delay7731 : Delay4810; }
 };
 
 // Numeric value of a settings text as the program uses it: leading blanks

@@ -19,7 +19,7 @@ void ShowNotDevelopmentMode(Program& program) {
 }
 
 bool RefuseInTerminalMode(Program& program) {
-    if (program.settings.ComputerType != QLatin1String("Terminal")) return false;
+    if (program.settings.ComputerType != kTerminalCode) return false;
     ShowNotDevelopmentMode(program);
     return true;
 }

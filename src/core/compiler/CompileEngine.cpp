@@ -348,8 +348,7 @@ void CompileEngine::ReportNotResponding() {
     program_.run.CompileStatus = 2;
     Outcome = CompileOutcome::NotResponding;
     link_.NotRespondingReport();
-    Report(QStringLiteral("KEL") + program_.settings.ComputerType.left(4) +
-           QStringLiteral(" NOT RESPONDING"));
+    Report(BoardName(program_.settings.ComputerType) + QStringLiteral(" NOT RESPONDING"));
     EndCompilation();
 }
 

@@ -8,9 +8,9 @@ namespace kel {
 
 QString ROMUpdatesFile(const QString& computerType) {
     QString prefix = QStringLiteral("$");
-    if (computerType.startsWith(QLatin1String("7731")))
+    if (IsKel7731(computerType))
         prefix = QStringLiteral("_");
-    else if (computerType == QLatin1String("4810ANS"))
+    else if (IsKel4810Ans(computerType))
         prefix = QStringLiteral("#");
     return prefix + QStringLiteral("UPDATES.KEL");
 }

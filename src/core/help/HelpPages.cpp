@@ -1,11 +1,12 @@
 #include "core/help/HelpPages.h"
 
+#include "core/base/BoardType.h"
+
 namespace kel {
 
 QString ContextHelpPage(const QString& computerType, const QString& topic) {
-    const QString family = computerType.left(4);
-    if (family == QLatin1String("4810")) return kDevelopmentChapter4810 + QLatin1Char('#') + topic;
-    if (family == QLatin1String("7731")) return kDevelopmentChapter7731 + QLatin1Char('#') + topic;
+    if (IsKel4810(computerType)) return kDevelopmentChapter4810 + QLatin1Char('#') + topic;
+    if (IsKel7731(computerType)) return kDevelopmentChapter7731 + QLatin1Char('#') + topic;
     return {};
 }
 

@@ -9,8 +9,11 @@
 namespace kel {
 
 const QStringList& BoardCodes() {
-    static const QStringList codes{QStringLiteral("4810ANS"), QStringLiteral("4810Fig"),
-                                   QStringLiteral("7731Fig"), QStringLiteral("Terminal")};
+    static const QStringList codes = [] {
+        QStringList list;
+        for (BoardType type : kBoardTypes) list << BoardTypeCode(type);
+        return list << kTerminalCode;
+    }();
     return codes;
 }
 
@@ -73,27 +76,23 @@ QStringList DelayChoices() {
 }
 
 DelayDisplay DelayDisplayFor(const Settings& settings) {
-    if (settings.BoardFamily() == QLatin1String("7731"))
-        return {settings.Delay7731, QStringLiteral("KEL7731")};
-    return {settings.Delay4810, QStringLiteral("KEL4810")};
+    return {settings.BoardDelay(), IsKel7731(settings.ComputerType) ? QStringLiteral("KEL7731")
+                                                                    : QStringLiteral("KEL4810")};
 }
 
 void StoreDelayChoice(Program& program, Link& link, const QString& text) {
     const QString t = text.trimmed();
     if (t == QLatin1String("default"))
         link.CalibrateDelays();
-    else if (program.settings.BoardFamily() == QLatin1String("7731"))
-        program.settings.Delay7731 = t;
     else
-        program.settings.Delay4810 = t;
+        program.settings.BoardDelay() = t;
     program.WriteSettings();
 }
 
 bool ShouldAskWizardQuestion(const Program& program) {
     const QString& path = program.derived.HarvestWizardPath;
     if (path.isEmpty() || !FileExists(path)) return false;
-    return program.settings.WizardQuestionOn() &&
-           program.settings.ComputerType == QLatin1String("4810ANS");
+    return program.settings.WizardQuestionOn() && IsKel4810Ans(program.settings.ComputerType);
 }
 
 }  // namespace kel

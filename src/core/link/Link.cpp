@@ -42,7 +42,7 @@ void Link::EnsureConnection() {
 
 double Link::DelayInForce() const {
     const Settings& s = program_.settings;
-    return NumericValue(s.BoardFamily() == QLatin1String("7731") ? s.Delay7731 : s.Delay4810);
+    return NumericValue(s.BoardDelay());
 }
 
 void Link::WriteRaw(const QByteArray& bytes) {
@@ -120,8 +120,7 @@ bool Link::WaitForAnswer() {
 
 QString Link::NotRespondingText(const QString& computerType) {
     const QChar lf(QLatin1Char('\n'));
-    return QStringLiteral("KEL") + computerType.left(4) +
-           QStringLiteral(" NOT RESPONDING.  Please Check:") + lf + lf +
+    return BoardName(computerType) + QStringLiteral(" NOT RESPONDING.  Please Check:") + lf + lf +
            QStringLiteral("1. power supply") + lf + QStringLiteral("2. connections to PC") + lf +
            QStringLiteral("3. COM port selection from ") +
            QStringLiteral("interactive window options menu.") + lf +
@@ -183,21 +182,20 @@ QString Link::InitialisationLine(const QString& computerType, const QDateTime& n
         line += now.toString(QStringLiteral("ddMM.yy")) + QStringLiteral(" NOW ") +
                 now.toString(QStringLiteral("HHmm.ss")) + QStringLiteral(" HRS ");
     }
-    if (computerType.left(4) == QLatin1String("4810")) line += QStringLiteral("W! ");
-    line += computerType == QLatin1String("4810ANS") ? QStringLiteral("START")
-                                                     : QStringLiteral("IBM ABORT");
+    if (IsKel4810(computerType)) line += QStringLiteral("W! ");
+    line += IsKel4810Ans(computerType) ? QStringLiteral("START") : QStringLiteral("IBM ABORT");
     return line;
 }
 
 void Link::InitialiseBoard() {
     const QString type = program_.settings.ComputerType;
-    if (type == QLatin1String("Terminal")) return;
+    if (type == kTerminalCode) return;
     BusyScope busy(*this);
     if (busyPointer) busyPointer(true);
     SendText(QString(), true);
     Pause(0.2);
     DiscardInput();
-    if (type == QLatin1String("7731Fig")) {
+    if (BoardTypeOfCode(type) == BoardType::Kel7731Fig) {
         SendText(QString::fromLatin1(kInitialise7731), true);
         WaitForAnswer();
     }

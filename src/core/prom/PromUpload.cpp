@@ -157,7 +157,7 @@ UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
     CallHook(hooks.progress, QStringLiteral("Compiling upload file"));
     program.run.CompileStatus = 0;
     SendAndShowAnswer(link, engine, QStringLiteral(": JOB ; DIS"));
-    if (program.settings.BoardFamily() == QLatin1String("4810"))
+    if (IsKel4810(program.settings.ComputerType))
         SendAndShowAnswer(link, engine, QStringLiteral("$FD12 $FD14 !"));
     // The uploader's compilation leaves the folder of the user's program as
     // the top-level folder: relative names and the next lookups stay there.

@@ -1,5 +1,7 @@
 #include "core/prom/PromUploadRules.h"
 
+#include "core/base/BoardType.h"
+
 namespace kel {
 
 namespace {
@@ -36,7 +38,7 @@ QString HexAddressText(quint16 address) {
 }
 
 UploadAddresses UploadDefaults(const QString& computerType, const QString& lastHere) {
-    const bool kel4810 = computerType.left(4) == QLatin1String("4810");
+    const bool kel4810 = IsKel4810(computerType);
     if (!IsFourHexDigits(lastHere)) {
         return kel4810 ? UploadAddresses{QStringLiteral("8800"), QStringLiteral("FB80")}
                        : UploadAddresses{QStringLiteral("0800"), QStringLiteral("8000")};
@@ -72,7 +74,7 @@ QString UploaderSourceName(bool motorola) {
 QString ForgetLine(const QString& computerType) {
     // ANS Forth's ' gives the code field, two bytes past the link field;
     // fig-Forth's gives the parameter field, four bytes past it.
-    const QLatin1String back(computerType == QLatin1String("4810ANS") ? " 2" : " 4");
+    const QLatin1String back(IsKel4810Ans(computerType) ? " 2" : " 4");
     return QStringLiteral("' JOB") + back + QStringLiteral(" - DUP @ CONTEXT @ ! 4 - DP !");
 }
 

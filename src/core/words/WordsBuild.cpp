@@ -277,7 +277,7 @@ bool WordsBuild::ReadNextLine() {
 
 void WordsBuild::CleanAndCount() {
     line_ = CompactLine(rawLine_);
-    const bool ansBoard = program_.settings.ComputerType == QLatin1String("4810ANS");
+    const bool ansBoard = IsKel4810Ans(program_.settings.ComputerType);
     if (suggestionsWanted_) {
         QString error;
         if (!scanner_.RowsLoaded() && !scanner_.LoadRows(database_.Suggest(), &error))

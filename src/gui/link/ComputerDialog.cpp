@@ -135,8 +135,7 @@ void ComputerDialog::ChooseBoard(int i) {
 void ComputerDialog::Ok() {
     lblInstructions_->hide();
     lblPleaseWait_->show();
-    dialogs_.ShowReflashCommand(dialogs_.program().settings.ComputerType ==
-                                QLatin1String("4810ANS"));
+    dialogs_.ShowReflashCommand(IsKel4810Ans(dialogs_.program().settings.ComputerType));
     const QPointer<ComputerDialog> self(this);
     dialogs_.program().Yield();
     if (!self) return;
