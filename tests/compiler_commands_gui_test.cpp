@@ -3,6 +3,7 @@
 #include "TestBuildPaths.h"
 #include "core/base/IniFile.h"
 #include "core/compiler/CompileCommands.h"
+#include "core/compiler/CompileTranscript.h"
 #include "core/compiler/SearchPathCommands.h"
 #include "core/compiler/SourceFile.h"
 #include "core/compiler/SourceText.h"
@@ -18,6 +19,7 @@
 #include "sim/SimProcess.h"
 #include "support/EditorFixture.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,6 +112,45 @@ TEST_F(CompileMenu, F8CompilesTheWindowsFileAndItsIncludes) {
     EXPECT_EQ(list->currentRow(), 1);
     EXPECT_EQ(program().run.BusyState, 0);
     EXPECT_EQ(BoardAnswer("3 CUBE ."), QStringLiteral("3 CUBE . 27  ok"));
+}
+
+TEST_F(CompileMenu, ReportCaptionCountsTheIncludeTreesLinesAndShowTranscriptOpensIt) {
+    Write("Main.kel", "\\ cube\r\nINCLUDE Square\r\nINCLUDE SQUARE\r\n: CUBE DUP SQUARE * ;\r\n");
+    Write("square.KEL", ": SQUARE DUP * ;\r\n\r\n");
+    QStringList opened;
+    hub->openDocument = [&](const QString& path) { opened << path; };
+    gui::ReportWindow* report = hub->reportWindow();
+    QStringList captions;
+    QObject::connect(report, &QWidget::windowTitleChanged,
+                     [&](const QString& title) { captions << title; });
+
+    // Without a transcript there is nothing to open.
+    report->action("mnuPTranscript")->trigger();
+    ASSERT_FALSE(prompter.boxes.isEmpty());
+    EXPECT_EQ(prompter.boxes.last().text, kNoTranscriptMessage);
+
+    program().settings.SetCompileTranscript(true);
+    EditorWindow* w = Open(dir.path() + "/MAIN.KEL");
+    ASSERT_NE(w, nullptr);
+    Key(w, Qt::Key_F8);
+    ASSERT_FALSE(Report().isEmpty());
+    EXPECT_TRUE(Report().last().contains(" - FINISHED at ")) << Report().join('\n').toStdString();
+    // Four lines in the top-level file, two in the file included once.
+    const QStringList lineCaptions = captions.filter("Compilation report - line ");
+    ASSERT_EQ(lineCaptions.size(), 6) << captions.join('\n').toStdString();
+    EXPECT_TRUE(lineCaptions.first().startsWith("Compilation report - line 1 of 6"));
+    EXPECT_TRUE(lineCaptions.last().startsWith("Compilation report - line 6 of 6"))
+        << lineCaptions.last().toStdString();
+
+    report->action("mnuPTranscript")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), dir.path() + "/Main.TSV");
+    const QByteArray transcript = test::ReadFileBytes(opened.first());
+    EXPECT_TRUE(transcript.contains("\t: SQUARE DUP * ;\t: SQUARE DUP * ;  ok\r\n"))
+        << transcript.toStdString();
+    // The next compilation's report starts with the plain caption.
+    hub->report().ResetReport();
+    EXPECT_EQ(report->windowTitle(), QStringLiteral("Compilation report"));
 }
 
 TEST_F(CompileMenu, ErrorInAnIncludedFileSelectsTheLineInItsEditor) {

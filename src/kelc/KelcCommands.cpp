@@ -17,6 +17,7 @@
 #include "core/link/TerminalScreen.h"
 #include "core/words/WordsBuild.h"
 #include "kelc/Interrupt.h"
+#include "kelc/CompileProgressDisplay.h"
 #include "kelc/KelcSession.h"
 #include "kelc/StderrPrompter.h"
 
@@ -146,11 +147,16 @@ int BoardSession::Open() {
         program.derived.WindowsFolder = copy;
     }
 
-    QObject::connect(report.get(), &CompileReport::lineAdded,
-                     [](const QString& line) { PrintLine(stdout, line); });
+    QObject::connect(report.get(), &CompileReport::lineAdded, [this](const QString& line) {
+        if (beforeOutput) beforeOutput();
+        PrintLine(stdout, line);
+    });
     engine = std::make_unique<CompileEngine>(program, link, *report);
     if (!options.quiet)
-        engine->hooks.answerReceived = [](const QString& answer) { PrintLine(stderr, answer); };
+        engine->hooks.answerReceived = [this](const QString& answer) {
+            if (beforeOutput) beforeOutput();
+            PrintLine(stderr, answer);
+        };
     return kExitFinished;
 }
 
@@ -159,7 +165,9 @@ int RunCompile(const KelcOptions& o) {
     if (const int refused = session.Open(); refused != kExitFinished) return refused;
     if (!o.transcript.isEmpty())
         session.engine->TranscriptTarget = QFileInfo(o.transcript).absoluteFilePath();
+    CompileProgressDisplay progress(session);
     session.engine->CompileFile(ProgramName(o.file));
+    progress.Finish();
     session.connection.CloseChannel();
     if (session.prompter.RefusedQuestion()) return kExitRefused;
     return ExitStatusFor(session.engine->Outcome);

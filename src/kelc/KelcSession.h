@@ -64,6 +64,9 @@ public:
     // Ctrl+C: the board's stop sequence (HaltBoard) unless a command sets
     // its own (the download stops after the current line).
     std::function<void()> interrupted;
+    // Called before a report line or an answer is printed (a progress bar
+    // takes itself off its line).
+    std::function<void()> beforeOutput;
 
 private:
     QTemporaryDir scratch_;

@@ -44,11 +44,18 @@ QString ProgressBar::BarText(const QString& what, qint64 done, qint64 total) {
 }
 
 void ProgressBar::Show(qint64 done, qint64 total) {
+    Show(done, total, QString());
+}
+
+void ProgressBar::Show(qint64 done, qint64 total, const QString& detail) {
     const int percent = Percent(done, total);
     if (terminal_) {
-        if (percent == lastPercent_) return;
+        if (shown_ && percent == lastPercent_ && detail == lastDetail_) return;
         lastPercent_ = percent;
-        Write(QLatin1Char('\r') + BarText(what_, done, total));
+        lastDetail_ = detail;
+        // Erased to the end of the line first: the detail may get shorter.
+        Write(QStringLiteral("\r\x1b[K") + BarText(what_, done, total) +
+              (detail.isEmpty() ? QString() : QStringLiteral("  ") + detail));
         shown_ = true;
         return;
     }
@@ -56,6 +63,12 @@ void ProgressBar::Show(qint64 done, qint64 total) {
     if (tenth == lastTenth_) return;
     lastTenth_ = tenth;
     Write(what_ + QLatin1Char(' ') + QString::number(tenth * 10) + QStringLiteral("%\n"));
+}
+
+void ProgressBar::Clear() {
+    if (!terminal_ || !shown_) return;
+    Write(QStringLiteral("\r\x1b[K"));
+    shown_ = false;
 }
 
 void ProgressBar::Finish() {

@@ -13,6 +13,12 @@ public:
     ~ProgressBar();
 
     void Show(qint64 done, qint64 total);
+    // The same with a text after the bar ("line 12 of 200, 0:41 left"); a
+    // terminal's bar is redrawn whenever that text changes.
+    void Show(qint64 done, qint64 total, const QString& detail);
+    // Takes a terminal's bar off its line, so other output can be printed
+    // there; the next Show draws it again.
+    void Clear();
     // Ends the bar's line (a terminal's bar is left at its last state).
     void Finish();
 
@@ -25,6 +31,7 @@ private:
     bool shown_ = false;
     int lastTenth_ = -1;
     int lastPercent_ = -1;
+    QString lastDetail_;
 };
 
 // True when standard error is a terminal.

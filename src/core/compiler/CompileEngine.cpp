@@ -4,6 +4,7 @@
 #include "core/base/Program.h"
 #include "core/compiler/CompileReport.h"
 #include "core/compiler/IncludeLine.h"
+#include "core/compiler/IncludeTreeCount.h"
 #include "core/compiler/ReplyText.h"
 #include "core/compiler/SourceText.h"
 #include "core/link/Channel.h"
@@ -163,7 +164,10 @@ bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
     errorFile_.clear();
     topLevelDiskPath_ = diskPath;
     LastTranscriptPath.clear();
-    Transcript.Start(Ticks());
+    Progress = LineProgress{};
+    Progress.total = CountIncludeTreeLines(program_, path, diskPath);
+    startTicks_ = Ticks();
+    Transcript.Start(startTicks_);
     ShowLeftovers();
 
     if (run.NoCompileDisplay) {
@@ -236,6 +240,11 @@ void CompileEngine::CompileStep() {
     // 3. The next line.
     CurrentLine = TrimTrailingSpaces(level.handle->ReadLine());
     ++level.lineNumber;
+    ++Progress.done;
+    // A file changed since the count can hold more lines than counted.
+    Progress.total = std::max(Progress.total, Progress.done);
+    Progress.msLeft = EstimateTimeLeft(Ticks() - startTicks_, Progress.done, Progress.total);
+    if (hooks.linesProgress) hooks.linesProgress(Progress);
 
     // 4. The board's line limit.
     if (CurrentLine.size() > 80) {

@@ -2,6 +2,7 @@
 
 #include "core/compiler/CompileTranscript.h"
 #include "core/compiler/ConditionFilter.h"
+#include "core/compiler/LineProgress.h"
 #include "core/compiler/IncludeStack.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ struct CompileHooks {
     std::function<void(const QString& activeFile, const QString& reportLine)> showErrorLine;
     // Every complete reply line of the board, as received.
     std::function<void(const QString& answer)> answerReceived;
+    // After every source line read: how far the compilation is through the
+    // lines of its include tree, counted before the first line was sent.
+    std::function<void(const LineProgress& progress)> linesProgress;
     // A QUICK line changed the QuickCompile and NoCompileDisplay settings.
     std::function<void()> compileSettingsChanged;
 };
@@ -110,6 +114,8 @@ public:
     int ProgressWidth = 0;
     ConditionFilter condition;
     CompileOutcome Outcome = CompileOutcome::None;
+    // Lines read so far and lines counted in the include tree.
+    LineProgress Progress;
     // The transcript of the last compilation (kept whatever the setting).
     CompileTranscript Transcript;
     // Where the next compilation writes its transcript whatever the setting
@@ -182,7 +188,8 @@ private:
     SentLine previous_;  // the line sent before, while its reply may still come
     bool previousValid_ = false;
     QString errorFile_;  // the file of the line the error was reported for
-    QString topLevelDiskPath_;  // the real path of the top-level file once opened
+    QString topLevelDiskPath_;
+    qint64 startTicks_ = 0;  // the real path of the top-level file once opened
 };
 
 }  // namespace kel

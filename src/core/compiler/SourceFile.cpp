@@ -82,6 +82,12 @@ SourceHandle OpenSourceAt(const QString& diskPath) {
 }
 
 SourceHandle OpenSourceFile(Program& program, QString& name, const QString& spelling) {
+    if (SourceHandle handle = FindSourceFile(program, name, spelling)) return handle;
+    program.Prompt().inform(PromptIcon::Information, QStringLiteral("Can't open file ") + name);
+    return nullptr;
+}
+
+SourceHandle FindSourceFile(const Program& program, QString& name, const QString& spelling) {
     // The spelling is only used when it is the same name in another case.
     const QString written = spelling.compare(name, Qt::CaseInsensitive) == 0 ? spelling : name;
     const QString topFolder = TopLevelFolder(program);
@@ -103,7 +109,6 @@ SourceHandle OpenSourceFile(Program& program, QString& name, const QString& spel
             return handle;
         }
     }
-    program.Prompt().inform(PromptIcon::Information, QStringLiteral("Can't open file ") + name);
     return nullptr;
 }
 

@@ -61,6 +61,9 @@ QStringList SearchPathList(const Program& program);
 // `spelling` is the name as the user wrote it (an INCLUDE line's), which
 // picks among files whose names differ only in letter case.
 SourceHandle OpenSourceFile(Program& program, QString& name, const QString& spelling = {});
+// The same lookup without the message: null when the name leads to no file
+// (for readers that only look ahead, as the count of a compilation's lines).
+SourceHandle FindSourceFile(const Program& program, QString& name, const QString& spelling = {});
 // Opens the file at its real path on disk (the file a window or a run already
 // holds), with no lookup; null when it cannot be read.
 SourceHandle OpenSourceAt(const QString& diskPath);

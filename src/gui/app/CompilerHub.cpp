@@ -164,6 +164,9 @@ void CompilerHub::InstallEngineHooks() {
             if (LoadSourceFile(editors, name)) ShowErrorLine(file, line);
         }
     };
+    hooks.linesProgress = [this](const LineProgress& progress) {
+        if (reportWindow_) reportWindow_->ShowLineProgress(LineProgressText(progress));
+    };
     hooks.compileSettingsChanged = [this] {
         for (EditorWindow* w : EditorWorkspace::Of(main_).OpenEditors()) w->ApplyCheckMarks();
     };

@@ -22,12 +22,14 @@ ColourTriple TripleOf(const QColor& colour) {
             QString::number(colour.blue())};
 }
 
+const QString kCaption = QStringLiteral("Compilation report");
+
 }  // namespace
 
 ReportWindow::ReportWindow(Program& program, CompileReport& report, QMdiArea* mdiArea)
     : program_(program), report_(report), mdi_(mdiArea) {
     setObjectName(QStringLiteral("frmStatus"));
-    setWindowTitle(QStringLiteral("Compilation report"));
+    setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* body = new QWidget(this);
@@ -175,6 +177,11 @@ void ReportWindow::ResetReport() {
     const double clientWidth = mdi_ ? PixelsToTwipsX(mdi_->viewport()->width()) : 0;
     list_->clear();
     PlaceForLines(ResetReportRect(clientWidth), 0);
+    setWindowTitle(kCaption);
+}
+
+void ReportWindow::ShowLineProgress(const QString& text) {
+    setWindowTitle(text.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + text);
 }
 
 void ReportWindow::AddReportLine(const QString& text) {

@@ -53,6 +53,9 @@ public:
     void ResetReport();
     // Appends a line, resizing the window to show it.
     void AddReportLine(const QString& text);
+    // How far the compilation is ("line n of m, 0:41 left") in the caption,
+    // after its name; ResetReport takes it away.
+    void ShowLineProgress(const QString& text);
 
     // Twips of this screen (1/1440 inch) in pixels and back.
     double TwipsToPixelsX(double twips) const;
