@@ -9,7 +9,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core
     poppler-utils gforth-common srecord
-    desktop-file-utils appstream
+    desktop-file-utils appstream help2man man-db dpkg-dev file
     clang libclang-rt-14-dev
 )
 

@@ -1,4 +1,5 @@
 #include "core/app/CommandLine.h"
+#include "core/app/Startup.h"
 #include "gui/app/MainWindow.h"
 
 #include <QApplication>
@@ -9,37 +10,33 @@
 
 namespace {
 
-// Switches for scripted runs; everything else is the source file to open.
-//   --print-title-and-quit  start, print the main window's title on standard
-//                           output and end without closing the window (as a
-//                           program ended from outside would).
-//   --close-after-start     start, then close the main window as the user would.
-struct Arguments {
-    bool printTitleAndQuit = false;
-    bool closeAfterStart = false;
-    QStringList fileWords;
-};
-
-Arguments ParseArguments(int argc, char** argv) {
-    Arguments out;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--print-title-and-quit"))
-            out.printTitleAndQuit = true;
-        else if (arg == QLatin1String("--close-after-start"))
-            out.closeAfterStart = true;
-        else
-            out.fileWords << arg;
-    }
-    return out;
+QStringList ArgumentsOf(int argc, char** argv) {
+    QStringList words;
+    for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+    return words;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version answer before any window system is needed.
+    const kel::ProgramArguments args = kel::ParseProgramArguments(ArgumentsOf(argc, argv));
+    if (!args.error.isEmpty()) {
+        std::fprintf(stderr, "kel-pc: %s\nTry 'kel-pc --help'.\n", qPrintable(args.error));
+        return 2;
+    }
+    if (args.help) {
+        std::fputs(kel::ProgramHelpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (args.version) {
+        std::printf("kel-pc %s\n", qPrintable(kel::kCurrentVersion));
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KEL-PC"));
-    const Arguments args = ParseArguments(argc, argv);
+    QApplication::setApplicationVersion(kel::kCurrentVersion);
 
     kel::gui::MainWindow window;
     if (!window.startup(kel::JoinCommandLine(args.fileWords))) return 0;

@@ -345,3 +345,35 @@ TEST(About, InformationBoxWithTheVersionLine) {
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], "         Version 3.20      10 October 2004");
 }
+
+// kel-pc's switches: a word that begins with "--" is never a file to open.
+TEST(ProgramArgumentsTest, SwitchesAreNeverFilesAndUnknownOnesAreRefused) {
+    struct Case {
+        QStringList args;
+        bool help, version, title, close;
+        QStringList files;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{}, false, false, false, false, {}, false},
+        {{"my", "prog"}, false, false, false, false, {"my", "prog"}, false},
+        {{"--help"}, true, false, false, false, {}, false},
+        {{"-h"}, true, false, false, false, {}, false},
+        {{"--version", "x.kel"}, false, true, false, false, {"x.kel"}, false},
+        {{"--close-after-start", "prog"}, false, false, false, true, {"prog"}, false},
+        {{"--print-title-and-quit"}, false, false, true, false, {}, false},
+        {{"--prog.kel"}, false, false, false, false, {}, true},
+        {{"a.kel", "--frobnicate"}, false, false, false, false, {"a.kel"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ProgramArguments a = ParseProgramArguments(c.args);
+        EXPECT_EQ(a.help, c.help);
+        EXPECT_EQ(a.version, c.version);
+        EXPECT_EQ(a.printTitleAndQuit, c.title);
+        EXPECT_EQ(a.closeAfterStart, c.close);
+        EXPECT_EQ(a.fileWords, c.files);
+        EXPECT_EQ(!a.error.isEmpty(), c.refused);
+    }
+    EXPECT_TRUE(ProgramHelpText().contains(QLatin1String("--version")));
+}

@@ -1,6 +1,7 @@
 // `cmake --install` into a temporary DESTDIR: the programs and the data land
 // under the prefix, and the installed programs find their data there from
 // any current folder, with no environment variable to point at it.
+#include "core/editor/RecentFiles.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -107,4 +110,79 @@ TEST(InstallTree, InstalledProgramsUseTheInstalledDataFromAnyFolder) {
     ASSERT_EQ(unravel.exitCode, 0) << unravel.output.toStdString();
     const QByteArray flat = kel::test::ReadFileBytes(work.path() + "/FLAT.KEL");
     EXPECT_TRUE(flat.contains(": FROM-INSTALLED-DATA ;")) << flat.toStdString();
+}
+
+namespace {
+
+// The long options a text names ("--port", "--no-echo-check").
+QSet<QString> LongOptions(const QString& text) {
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z0-9-]*"));
+    QSet<QString> found;
+    for (const QRegularExpressionMatch& m : option.globalMatch(text)) found.insert(m.captured());
+    return found;
+}
+
+}  // namespace
+
+// The installed kel-pc, started from an unrelated folder with an empty
+// settings folder and no program folder set, takes its data (here: the words
+// database template) from the installed share/kel-pc; --version answers
+// without a window system.
+TEST(InstallTree, InstalledKelPcUsesTheInstalledDataAndTellsItsVersion) {
+    InstalledTree tree;
+    QTemporaryDir home, work;
+    ASSERT_TRUE(tree.destdir.isValid() && home.isValid() && work.isValid());
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+    const QString bin = tree.prefix + "/" KELPC_INSTALL_BINDIR;
+    const QString data = tree.prefix + "/" KELPC_INSTALL_DATADIR "/kel-pc";
+
+    QProcessEnvironment clean = QProcessEnvironment::systemEnvironment();
+    clean.remove("KELPC_PROGRAM_FOLDER");
+    clean.insert("KELPC_HOME", home.path() + "/");
+    clean.insert("QT_QPA_PLATFORM", "offscreen");
+    // The file named on the command line is looked for along the search
+    // paths, the program folder first: it is only in the installed data.
+    ASSERT_TRUE(kel::test::WriteFileBytes(data + "/INSTLIB.KEL", ": FROM-INSTALLED-DATA ;\r\n"));
+    const Outcome start =
+        RunProgram(bin + "/kel-pc", {"--close-after-start", "instlib"}, clean, work.path());
+    ASSERT_EQ(start.exitCode, 0) << start.output.toStdString();
+    EXPECT_EQ(kel::ReadRecentFiles(home.path() + "/KEL-PC.INI").value(0), data + "/INSTLIB.KEL");
+
+    QProcessEnvironment bare = clean;
+    bare.remove("QT_QPA_PLATFORM");
+    bare.remove("DISPLAY");
+    bare.remove("WAYLAND_DISPLAY");
+    for (const char* name : {"kel-pc", "kelc", "kelsim"}) {
+        const Outcome version = RunProgram(bin + "/" + name, {"--version"}, bare, work.path());
+        EXPECT_EQ(version.exitCode, 0) << name;
+        EXPECT_EQ(version.output.trimmed(), QString(name) + " " KELPC_TEST_VERSION) << name;
+    }
+}
+
+// Each installed manual page lists exactly the options its installed program's
+// --help lists: the pages are made from those texts.
+TEST(InstallTree, ManualPagesAgreeWithTheProgramsHelp) {
+    InstalledTree tree;
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+    const QString man = QStandardPaths::findExecutable("man");
+    ASSERT_FALSE(man.isEmpty()) << "man-db (scripts/setup-deps.sh)";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("MANWIDTH", "400");  // no line breaks or hyphens inside options
+    env.remove("MANPAGER");
+    env.remove("PAGER");
+    for (const char* name : {"kel-pc", "kelc", "kelsim"}) {
+        SCOPED_TRACE(name);
+        const QString page = tree.prefix + "/" KELPC_INSTALL_MANDIR "/man1/" + name + ".1";
+        ASSERT_TRUE(QFileInfo(page).isFile());
+        const Outcome help = RunProgram(tree.prefix + "/" KELPC_INSTALL_BINDIR "/" + name,
+                                        {"--help"}, env, tree.destdir.path());
+        ASSERT_EQ(help.exitCode, 0) << help.output.toStdString();
+        const Outcome shown = RunProgram(man, {"-E", "ascii", "-l", page}, env, tree.destdir.path());
+        ASSERT_EQ(shown.exitCode, 0) << shown.output.toStdString();
+        const QSet<QString> helpOptions = LongOptions(help.output);
+        EXPECT_GE(helpOptions.size(), 2);
+        EXPECT_EQ(LongOptions(shown.output), helpOptions)
+            << shown.output.toStdString() << "\n---\n" << help.output.toStdString();
+    }
 }

@@ -31,6 +31,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         };
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--words") {
             options.words = true;
         } else if (arg == "--board") {
@@ -73,7 +75,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return fail("unknown argument: " + arg);
         }
     }
-    if (options.help || options.words) return options;
+    if (options.help || options.version || options.words) return options;
     if (options.pty && options.tcpPort) return fail("choose one link: --pty or --tcp");
     if (!options.pty && !options.tcpPort) options.pty = true;
     if (options.tcpPort && !options.heartbeatPort) options.heartbeatPort = kDefaultHeartbeatPort;
@@ -82,7 +84,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string HelpText() {
     return R"(Usage: kelsim [--board TYPE] (--pty [LINK] | --tcp [PORT] [--heartbeat PORT]) [faults]
-       kelsim [--board TYPE] --words
+  or:  kelsim [--board TYPE] --words
 
 The simulated KEL board: a small 16-bit Forth with a 64 KiB memory image that
 talks to KEL-PC as a KEL4810 or KEL7731 does. Every received character is
@@ -131,6 +133,10 @@ a line, then READY:
   TCP PORT              the TCP port
   HEARTBEAT PORT        the heartbeat port
   READY
+
+Other:
+  --help            print this text and end
+  --version         print the program's version and end
 )";
 }
 

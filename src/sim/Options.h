@@ -24,6 +24,7 @@ struct Options {
     std::string recordFile;      // every byte received from the PC is appended here
     std::string memoryDumpFile;  // the 64 KiB memory image is written here at the end
     bool help = false;
+    bool version = false;
     bool words = false;  // list the board's words and end
 };
 

@@ -1,4 +1,5 @@
 // kelsim: the simulated KEL board on a pseudo-terminal or on loopback TCP.
+#include "BuildPaths.h"
 #include "sim/Board.h"
 #include "sim/BoardFiles.h"
 #include "sim/BoardLink.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("kelsim %s\n", KELPC_VERSION);
         return 0;
     }
     if (options->words) {

@@ -13,4 +13,47 @@ QString JoinCommandLine(const QStringList& arguments) {
     return arguments.join(QLatin1Char(' '));
 }
 
+ProgramArguments ParseProgramArguments(const QStringList& arguments) {
+    ProgramArguments out;
+    for (const QString& arg : arguments) {
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+            out.help = true;
+        else if (arg == QLatin1String("--version"))
+            out.version = true;
+        else if (arg == QLatin1String("--print-title-and-quit"))
+            out.printTitleAndQuit = true;
+        else if (arg == QLatin1String("--close-after-start"))
+            out.closeAfterStart = true;
+        else if (arg.startsWith(QLatin1String("--")) && out.error.isEmpty())
+            out.error = QStringLiteral("unknown option: ") + arg;
+        else if (!arg.startsWith(QLatin1String("--")))
+            out.fileWords << arg;
+    }
+    return out;
+}
+
+QString ProgramHelpText() {
+    return QStringLiteral(
+        "Usage: kel-pc [FILE]\n"
+        "  or:  kel-pc --help | --version\n"
+        "\n"
+        "The development environment for the KEL4810, KEL4810F and KEL7731 boards:\n"
+        "edit Forth source, compile it on the board over a serial port or TCP, and\n"
+        "talk to the board's Forth in the terminal window. FILE is opened in the\n"
+        "first editor window (\".KEL\" is added when its name has no extension);\n"
+        "without it the file of the last session is opened.\n"
+        "\n"
+        "Options:\n"
+        "  --help                  print this text and end\n"
+        "  --version               print the program's version and end\n"
+        "  --close-after-start     start, then close the main window (for scripts)\n"
+        "  --print-title-and-quit  start, print the main window's title and end\n"
+        "\n"
+        "Environment:\n"
+        "  KELPC_HOME              folder of the settings file KEL-PC.INI\n"
+        "                          (default ~/.config/KEL-PC)\n"
+        "  KELPC_PROGRAM_FOLDER    folder of the templates, board sources and manual\n"
+        "                          (default the installed share/kel-pc)\n");
+}
+
 }  // namespace kel
