@@ -10,6 +10,8 @@
 #include "core/words/WordsList.h"
 #include "core/words/WordsReport.h"
 #include "core/words/WordsWindowLayout.h"
+#include "gui/common/DisplayFont.h"
+#include "gui/common/SettingsColour.h"
 #include "gui/editor/PrintService.h"
 #include "gui/words/WordsHub.h"
 #include "gui/words/WordsWindow.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -393,6 +396,53 @@ TEST_F(WordsViewerTest, WithoutASuggestionsReportSuggestOnlySaysSo) {
     EXPECT_EQ(prompter.texts(), QStringList({MissingSuggestionsMessage()}));
     EXPECT_FALSE(w->InSuggestionsView());
     EXPECT_FALSE(w->list()->isHidden());
+}
+
+TEST_F(WordsViewerTest, TheWindowOpensCentredInTheMainWindowInTheTerminalsFontAndColours) {
+    gui::WordsWindow* w = BuildAndShow(false);
+    ASSERT_NE(w, nullptr);
+    const QSize area = main->mdiArea()->viewport()->size();
+    const QRect g = w->geometry();
+    EXPECT_NEAR(g.top(), 0.15 * area.height(), 1.0);
+    EXPECT_NEAR(g.height(), std::max(w->minimumHeight(), int(0.6 * area.height())), 1.0);
+    EXPECT_LE(g.width(), 0.94 * area.width() + 1);
+    EXPECT_NEAR(g.left(), (area.width() - g.width()) / 2.0, 1.0);
+    const QFontMetricsF fm(w->list()->font());
+    const double mean = (fm.horizontalAdvance('i') + fm.horizontalAdvance('M')) / 2;
+    EXPECT_NEAR(g.width(), std::min(92 * mean + 7 * w->logicalDpiX() / 12.0, 0.94 * area.width()),
+                1.0);
+
+    const QFont terminal = gui::FixedPitchFont(program().settings);
+    EXPECT_EQ(w->list()->font().family(), terminal.family());
+    EXPECT_EQ(w->findChild<QPlainTextEdit*>("txtWords")->font().pointSize(), terminal.pointSize());
+    const QColor back = gui::ColourOf(program().settings.ReportBackground);
+    const QColor text = gui::ColourOf(program().settings.ReportForeground);
+    for (const char* name : {"txtWords", "txtFile", "txtReferences", "lblWait", "lblMaking"}) {
+        QWidget* part = w->findChild<QWidget*>(name);
+        EXPECT_EQ(part->palette().color(QPalette::Base), back) << name;
+        EXPECT_EQ(part->palette().color(QPalette::Text), text) << name;
+    }
+    EXPECT_EQ(Button(w, "cmdESC")->palette().color(QPalette::Button), back);
+    EXPECT_EQ(QApplication::focusWidget(), w->list());
+}
+
+TEST_F(WordsViewerTest, AReportTooLongForTheViewIsShownAsFarAsItFits) {
+    gui::WordsWindow* w = BuildAndShow(true);
+    ASSERT_NE(w, nullptr);
+    QByteArray big;
+    const QByteArray line = QByteArray(78, 'x') + "\r\n";
+    // 79 characters a line once read (78 and a line end).
+    while (big.size() < kReportViewCapacity + 100000) big += line;
+    ASSERT_TRUE(WriteFileBytes(home.path() + "/PROG.SUG", big));
+    prompter.clear();
+    Button(w, "cmdSuggest")->click();
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].text, TooMuchToShowMessage());
+    EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Critical);
+    const qsizetype shown = Text(w, "txtWords").size();
+    EXPECT_LE(shown, kReportViewCapacity);
+    EXPECT_GT(shown, kReportViewCapacity - 100);
+    EXPECT_FALSE(Button(w, "CmdPrintSug")->isHidden());
 }
 
 // The two modes: while a build runs the window is its progress display and

@@ -41,6 +41,11 @@ QString MissingSuggestionsMessage() {
            QStringLiteral("3. Reply 'OK' then 'YES' to the subsequent questions.");
 }
 
+QString TooMuchToShowMessage() {
+    return QStringLiteral("The information is too much to fit in the window, ") +
+           QStringLiteral("please print by selecting 'Print' to see it all");
+}
+
 QString ReportReferencesText(const QVariant& references) {
     if (references.isNull()) return QStringLiteral("UNREFERENCED");
     const qlonglong count = references.toLongLong();

@@ -15,6 +15,11 @@ class IndexedTable;
 // and there is none.
 QString MissingSuggestionsMessage();
 
+// The suggestions view shows at most this many characters of a report; a
+// longer one is printed to be read whole, as the message says.
+constexpr int kReportViewCapacity = 2'000'000;
+QString TooMuchToShowMessage();
+
 // The reference text of a record in the words report: "1 reference",
 // "2 references", or "UNREFERENCED" for a word never met.
 QString ReportReferencesText(const QVariant& references);

@@ -38,14 +38,6 @@ T* Named(QWidget* parent, const char* name) {
     return w;
 }
 
-// The suggestions view shows at most this much of a report; a longer one
-// is printed to be read whole.
-constexpr int kReportViewCapacity = 2'000'000;
-
-const QString kTooMuchMessage =
-    QStringLiteral("The information is too much to fit in the window, ") +
-    QStringLiteral("please print by selecting 'Print' to see it all");
-
 }  // namespace
 
 void WordsListBox::keyboardSearch(const QString& search) {
@@ -397,7 +389,7 @@ void WordsWindow::ShowSuggestions() {
     QString text;
     for (const QString& line : lines) text += line + QLatin1Char('\n');
     if (text.size() > kReportViewCapacity) {
-        program_.Prompt().inform(PromptIcon::Critical, kTooMuchMessage);
+        program_.Prompt().inform(PromptIcon::Critical, TooMuchToShowMessage());
         text.truncate(kReportViewCapacity);
     }
     txtWords_->setPlainText(text);
@@ -444,8 +436,9 @@ bool WordsWindow::eventFilter(QObject* watched, QEvent* event) {
             if (contextHelp) contextHelp(QStringLiteral("definitions"));
             return true;
         }
-        // Esc leaves the suggestions view as OK does.
-        if (key->key() == Qt::Key_Escape && suggestionsView_ && !cmdOK_->isHidden()) {
+        // Esc leaves the suggestions view as OK does, also from an empty
+        // report, which shows no OK.
+        if (key->key() == Qt::Key_Escape && suggestionsView_) {
             ReturnToList();
             return true;
         }
