@@ -110,7 +110,7 @@ TEST_F(CompileMenu, F8CompilesTheWindowsFileAndItsIncludes) {
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(1)->text(), lines[1]);
     EXPECT_EQ(list->currentRow(), 1);
-    EXPECT_EQ(program().run.BusyState, 0);
+    EXPECT_EQ(program().run.BusyState, BusyState::Idle);
     EXPECT_EQ(BoardAnswer("3 CUBE ."), QStringLiteral("3 CUBE . 27  ok"));
 }
 
@@ -165,7 +165,7 @@ TEST_F(CompileMenu, ErrorInAnIncludedFileSelectsTheLineInItsEditor) {
     const QString big_name = dir.path().toUpper() + "/BIG.KEL";
     ASSERT_FALSE(Report().isEmpty());
     EXPECT_EQ(Report().last(), ShortenName(big_name) + " - line 1234: NOSUCHWORD ?  - not found");
-    EXPECT_EQ(program().run.CompileStatus, 1);
+    EXPECT_EQ(program().run.CompileStatus, CompileStatus::Error);
     EditorWindow* shown = workspace->CurrentEditorWindow();
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown, top);
@@ -318,7 +318,7 @@ TEST_F(CompileMenu, NoDisplayModeShowsCentredProgressMarksInTheTerminal) {
     QSize area, marksSize, captionSize;
     program().yield = [&] {
         QCoreApplication::processEvents();
-        if (program().run.BusyState != 1) return;
+        if (program().run.BusyState != BusyState::Compiling) return;
         shownWhileCompiling = shownWhileCompiling || (marks->isVisible() && caption->isVisible());
         longest = std::max(longest, static_cast<int>(marks->text().size()));
         marksAt = marks->pos();

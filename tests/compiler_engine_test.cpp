@@ -125,8 +125,8 @@ TEST_F(EngineFixture, SendsLinesAndFinishesWithHere) {
     EXPECT_EQ(board.received, (QStringList{": SQ DUP * ;", "5 SQ .", "BASE @ HEX HERE U. BASE !"}));
     EXPECT_EQ(Lines(), (QStringList{Finished()}));
     EXPECT_EQ(program.run.LastHere, QStringLiteral("9A2C"));
-    EXPECT_EQ(program.run.BusyState, 0);
-    EXPECT_EQ(program.run.CompileStatus, 0);
+    EXPECT_EQ(program.run.BusyState, BusyState::Idle);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Running);
     EXPECT_EQ(errorLineShown, 0);
     EXPECT_FALSE(engine->IsCompiling());
     EXPECT_TRUE(screen.ComInputTimerRunning);
@@ -144,7 +144,7 @@ TEST_F(EngineFixture, EightyCharactersAreSentEightyOneStop) {
     ASSERT_TRUE(Compile(line80 + "   \r\n" + line81 + "\r\nNEVER\r\n"));
     EXPECT_EQ(board.received, QStringList{line80});
     EXPECT_EQ(Lines(), QStringList{Loc(2) + ": OVER 80 CHARACTERS"});
-    EXPECT_EQ(program.run.CompileStatus, 0);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Running);
     EXPECT_EQ(errorLineShown, 0);
 }
 
@@ -211,7 +211,7 @@ TEST_F(EngineFixture, DirectivesAreActedOnInsideASkippedBlock) {
                 "QUICK ON\r\n#ENDIF\r\n#IF DEBUG\r\nDEBUG   LINE  \\ c\r\n#ENDIF\r\n"));
     // The INCLUDE inside the skipped block was followed, but its lines were
     // filtered in the state the block left (#IF inside a block is an error).
-    EXPECT_EQ(program.run.CompileStatus, 1);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Error);
     ASSERT_GE(Lines().size(), 2);
     EXPECT_EQ(Lines()[0], Loc(3) + ": FILE INC.KEL INCLUDED");
     EXPECT_EQ(Lines().last(), Loc(1, "/work/INC.KEL") + ": CONDITIONAL COMPILATION ERROR");
@@ -245,7 +245,7 @@ TEST_F(EngineFixture, BoardErrorStopsWithTheErrorText) {
     // The answer is the echo followed by the response.
     EXPECT_EQ(board.received, (QStringList{"GOOD", "1 2 FOO"}));
     EXPECT_EQ(Lines(), QStringList{Loc(2) + ": FOO ?  - not found"});
-    EXPECT_EQ(program.run.CompileStatus, 1);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Error);
     EXPECT_EQ(errorLineShown, 1);
     EXPECT_EQ(errorFile, root + "/work/MAIN.KEL");
     EXPECT_EQ(errorReportLine, Loc(2) + ": FOO ?  - not found");
@@ -259,7 +259,7 @@ TEST_F(EngineFixture, RedefinitionWarnsAndGoesOn) {
     ASSERT_TRUE(Compile(": BAR 1 ;\r\nNEXT\r\n"));
     EXPECT_EQ(board.Lines(), (QStringList{": BAR 1 ;", "NEXT"}));
     EXPECT_EQ(Lines(), (QStringList{Loc(1) + ": BAR NOT UNIQUE", Finished()}));
-    EXPECT_EQ(program.run.CompileStatus, 0);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Running);
 }
 
 TEST_F(EngineFixture, AnswerJudging) {
@@ -289,7 +289,7 @@ TEST_F(EngineFixture, ErrorAndWarningOnTheSameAnswerAreBothReported) {
     board.respond = [](const QString&) { return QStringLiteral(" X NOT UNIQUE Y ?  - oops"); };
     ASSERT_TRUE(Compile(": X Y ;\r\nNEVER\r\n"));
     EXPECT_EQ(Lines(), (QStringList{Loc(1) + ": Y ?  - oops", Loc(1) + ": X NOT UNIQUE"}));
-    EXPECT_EQ(program.run.CompileStatus, 1);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Error);
 }
 
 TEST_F(EngineFixture, SilentBoardIsNotResponding) {
@@ -297,7 +297,7 @@ TEST_F(EngineFixture, SilentBoardIsNotResponding) {
     ASSERT_TRUE(Compile("ONE\r\nTWO\r\n"));
     EXPECT_EQ(board.received, QStringList{"ONE"});
     EXPECT_EQ(Lines(), QStringList{"KEL4810 NOT RESPONDING"});
-    EXPECT_EQ(program.run.CompileStatus, 2);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::NotResponding);
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_EQ(prompter.boxes[0].text, Link::NotRespondingText("4810ANS"));
     EXPECT_EQ(errorLineShown, 0);
@@ -325,7 +325,7 @@ TEST_F(EngineFixture, NoAnswerToTheHereQueryKeepsLastHere) {
     EXPECT_EQ(Lines(), QStringList{ShortenName(root + "/work/MAIN.KEL") +
                                    " - FINISHED, NO ANSWER TO THE HERE QUERY"});
     EXPECT_EQ(program.run.LastHere, QStringLiteral("1234"));
-    EXPECT_EQ(program.run.CompileStatus, 0);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Running);
 }
 
 TEST_F(EngineFixture, UploaderSourcesDoNotChangeLastHere) {
@@ -339,7 +339,7 @@ TEST_F(EngineFixture, F2HaltsAtTheNextHaltCheck) {
     int sent = 0;
     board.respond = [&](const QString& line) {
         // The user presses F2 while the board works on the second line.
-        if (++sent == 2) program.run.CompileStatus = 3;
+        if (++sent == 2) RequestHalt(program);
         return line.isEmpty() ? QString() : QStringLiteral(" ok");
     };
     channel.discardCount = 0;
@@ -354,7 +354,8 @@ TEST_F(EngineFixture, HaltBoardDuringEventsStopsBeforeTheNextLine) {
     int yields = 0;
     program.yield = [&] {
         // F2 in the report window while events run after the first line.
-        if (board.received.size() == 1 && program.run.CompileStatus == 0 && ++yields == 1)
+        if (board.received.size() == 1 && program.run.CompileStatus == CompileStatus::Running &&
+            ++yields == 1)
             link->HaltBoard();
     };
     ASSERT_TRUE(Compile("ONE\r\nTWO\r\n"));
@@ -387,13 +388,13 @@ TEST_F(EngineFixture, RefusalsStartNothing) {
     const QString lower = Write("work/main.kel", "ONE\r\n");
     EXPECT_FALSE(engine->CompileFile(lower));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Extension not .KEL, can not compile"));
-    program.run.BusyState = 2;
+    program.run.BusyState = BusyState::BuildingWords;
     EXPECT_FALSE(Compile("ONE\r\n"));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Wait until database complete before compiling"));
     EXPECT_EQ(prompter.boxes.size(), 2);
     for (const auto& box : prompter.boxes) EXPECT_EQ(box.icon, PromptIcon::Exclamation);
     EXPECT_TRUE(board.received.isEmpty());
-    EXPECT_EQ(program.run.BusyState, 2);
+    EXPECT_EQ(program.run.BusyState, BusyState::BuildingWords);
 }
 
 TEST_F(EngineFixture, ACompileCommandDuringACompilationIsRefused) {
@@ -546,7 +547,7 @@ TEST_F(EngineFixture, LoneCarriageReturnsEndLinesAsTheEditorReadsThem) {
     EXPECT_EQ(board.received, (QStringList{QString::fromLatin1(fifty), "1 2 +", "NOPE"}));
     EXPECT_EQ(engine->Outcome, CompileOutcome::BoardError);
     EXPECT_EQ(Lines(), QStringList{Loc(3) + ": NOPE ?  - not found"});
-    EXPECT_EQ(program.run.CompileStatus, 1);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Error);
 }
 
 TEST_F(EngineFixture, AUtf8SourceIncludesAFileNamedOutsideAscii) {

@@ -106,15 +106,17 @@ protected:
         QByteArray got;
         const qint64 deadline = Link::SteadyTicks() + 3000;
         while (!got.contains('\n') && Link::SteadyTicks() < deadline) {
-            if (connection->InputCount() > 0) got += connection->ReadInput();
-            else QCoreApplication::processEvents();
+            if (connection->InputCount() > 0)
+                got += connection->ReadInput();
+            else
+                QCoreApplication::processEvents();
         }
         return QString::fromLatin1(got).trimmed();
     }
     QString Short(const QString& relative) const { return ShortenName(dir.path() + relative); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(KelsimCompile, ProgramOfSeveralFilesCompilesAndRuns) {
     WriteProgram(dir.path());
@@ -122,7 +124,7 @@ TEST_P(KelsimCompile, ProgramOfSeveralFilesCompilesAndRuns) {
     ASSERT_TRUE(engine->CompileFile(dir.path() + "/MAIN.KEL"));
     const QStringList lines = report.Lines();
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(program.run.CompileStatus, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Running) << lines.join('\n').toStdString();
     const QString main = Short("/MAIN.KEL");
     EXPECT_EQ(lines.mid(0, 5),
               (QStringList{main + " - line 3: FILE UTILS.KEL INCLUDED",
@@ -161,7 +163,7 @@ TEST_P(KelsimCompile, UndefinedWordInAnIncludedFileStopsThere) {
         errorLine = line;
     };
     ASSERT_TRUE(engine->CompileFile(dir.path() + "/TOP.KEL"));
-    EXPECT_EQ(program.run.CompileStatus, 1);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Error);
     const QString expected = Short("/BIG.KEL") + " - line 1234: NOSUCHWORD ?  - not found";
     EXPECT_EQ(report.Lines().last(), expected);
     EXPECT_EQ(errorFile, dir.path() + "/BIG.KEL");

@@ -153,7 +153,7 @@ TEST_P(KelsimReplies, AnErrorOnTheReplysLaterLineStopsAtItsOwnLine) {
         EXPECT_EQ(report.Lines(), QStringList{Loc(c.line) + ": NOSUCHWORD ?  - not found"})
             << c.source;
         EXPECT_EQ(engine->Outcome, CompileOutcome::BoardError) << c.source;
-        EXPECT_EQ(program.run.CompileStatus, 1);
+        EXPECT_EQ(program.run.CompileStatus, CompileStatus::Error);
         EXPECT_FALSE(answers.join('\n').contains("NEVER")) << c.source;
         // The board listens again: nothing of the reply is left to be taken
         // for the next answer.
@@ -241,7 +241,7 @@ TEST_P(KelsimLostCharacter, IsReportedAsAnEchoThatDiffers) {
     EXPECT_TRUE(report.Lines()[0].startsWith(Loc(2) + ": ECHO DIFFERS, SENT 2 DROP RECEIVED 2 ROP"))
         << report.Lines()[0].toStdString();
     EXPECT_EQ(engine->Outcome, CompileOutcome::EchoDiffers);
-    EXPECT_EQ(program.run.CompileStatus, 1);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Error);
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_EQ(prompter.boxes[0].text, EchoDiffersHint());
 

@@ -147,7 +147,7 @@ TEST_F(Replies, AReplyOfSeveralLinesInOneReadIsReadToItsEnd) {
     };
     Compile("CR NOSUCHWORD\r\nNEVER\r\n");
     EXPECT_EQ(Lines(), QStringList{Loc(1) + ": NOSUCHWORD ?  - not found"});
-    EXPECT_EQ(program.run.CompileStatus, 1);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Error);
     EXPECT_FALSE(board.received.contains("NEVER"));
 
     // A printing line in step with the rest: every HERE comes from its query.
@@ -266,7 +266,7 @@ TEST_F(Replies, AnEchoThatDiffersStopsAtItsLine) {
     Compile("ONE\r\nTWO DUP\r\nTHREE\r\n");
     EXPECT_EQ(Lines(), QStringList{EchoDiffersText(Loc(2), "TWO DUP", "TO DUP ok")});
     EXPECT_EQ(Lines().first(), Loc(2) + ": ECHO DIFFERS, SENT TWO DUP RECEIVED TO DUP ok");
-    EXPECT_EQ(program.run.CompileStatus, 1);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Error);
     EXPECT_EQ(engine->Outcome, CompileOutcome::EchoDiffers);
     EXPECT_FALSE(board.received.contains("THREE"));
     ASSERT_EQ(prompter.boxes.size(), 1);
@@ -335,8 +335,8 @@ TEST(ReplyText, EchoAndEndOfReply) {
     EXPECT_EQ(EchoLength("dup drop ok", "DUP DROP  "), 8);
     EXPECT_EQ(EchoLength("A B ok", "A\tB"), 3);
     EXPECT_EQ(EchoLength("AB ok", "A\tB"), 2);
-    EXPECT_EQ(EchoLength("TO ok", "TWO"), -1);
-    EXPECT_EQ(EchoLength("", "X"), -1);
+    EXPECT_EQ(EchoLength("TO ok", "TWO"), std::nullopt);
+    EXPECT_EQ(EchoLength("", "X"), std::nullopt);
     EXPECT_EQ(ReceivedLineText(QByteArray("A\x07"
                                           "B\xc3  \r\n")),
               QStringLiteral("ABC"));

@@ -358,42 +358,32 @@ TEST_F(EditorWindowTest, EveryMenuListsItsItemsInOrderWithTheirNestingAndCheckMa
     };
     const QList<QPair<QString, QStringList>> expected = {
         {"mnuFile|&File",
-         QStringList{"mnuFNew|&New|Ctrl+N",
-                     "mnuFOpen|&Open...|F9",
-                     "mnuFClose|&Close|Ctrl+Q",
-                     "mnuFSave|&Save|Ctrl+S",
-                     "mnuFSaveAs|Save &As...|",
-                     "mnuFUnravel|&Unravel INCLUDEs|Ctrl+U",
-                     "mnuFBackup|&Back-up|Ctrl+B",
-                     "mnuFRestore|&Restore|Ctrl+R",
-                     "mnuFKill|&Kill|Ctrl+K",
+         QStringList{"mnuFNew|&New|Ctrl+N", "mnuFOpen|&Open...|F9", "mnuFClose|&Close|Ctrl+Q",
+                     "mnuFSave|&Save|Ctrl+S", "mnuFSaveAs|Save &As...|",
+                     "mnuFUnravel|&Unravel INCLUDEs|Ctrl+U", "mnuFBackup|&Back-up|Ctrl+B",
+                     "mnuFRestore|&Restore|Ctrl+R", "mnuFKill|&Kill|Ctrl+K",
                      "mnuFInsert|&Insert Text|Ctrl+I",
                      "mnuFSaveSelected|Save selected &Text|Ctrl+T",
-                     "mnuFwizard|&Harvest wizard|Ctrl+L",
-                     "mnuFPrint|&Print|Ctrl+P",
-                     "mnuFPrintSetup|Print setup|",
-                     "mnuFExternal|&External editor|Ctrl+E",
-                     "mnuFDos|&Dos window|Ctrl+D",
-                     "mnuFExit|E&xit|"} +
+                     "mnuFwizard|&Harvest wizard|Ctrl+L", "mnuFPrint|&Print|Ctrl+P",
+                     "mnuFPrintSetup|Print setup|", "mnuFExternal|&External editor|Ctrl+E",
+                     "mnuFDos|&Dos window|Ctrl+D", "mnuFExit|E&xit|"} +
              recent(QStringLiteral("mnuRecentFile"))},
         {"mnuEdit|&Edit     ",
          {"mnuECut|Cu&t|Ctrl+X", "mnuECopy|&Copy|Ctrl+C", "mnuEPaste|&Paste|Ctrl+V",
-          "mnuEDelete|De&lete|Del", "mnuESelectAll|Select &All|",
-          "mnuEInvert|&Invert case|Ctrl+W", "mnuEFind|&Find|Ctrl+F",
-          "mnuEFindNext|Find &next|F3", "mnuEDateTime|&Date and time |"}},
+          "mnuEDelete|De&lete|Del", "mnuESelectAll|Select &All|", "mnuEInvert|&Invert case|Ctrl+W",
+          "mnuEFind|&Find|Ctrl+F", "mnuEFindNext|Find &next|F3", "mnuEDateTime|&Date and time |"}},
         {"mnuCompile|&Compile      ",
          QStringList{"mnuCThisWindow|&This window|F8", "mnuCSelected|&Selected Text|Ctrl+F8",
-                     "mnuCLast|From &Last definition|Shift+F8", "- ",
-                     "mnuCQuick|&Quick compile||*", "mnuCNoDisplay|&No compile display||*"} +
+                     "mnuCLast|From &Last definition|Shift+F8", "- ", "mnuCQuick|&Quick compile||*",
+                     "mnuCNoDisplay|&No compile display||*"} +
              recent(QStringLiteral("mnuCRecentFile"))},
         {"mnuOptions|&Options",
          {"mnuOQuiet|&Quiet||*", "mnuOColors|Source code &Colors|>",
           "  mnuOCBackground|&Background|", "  mnuOCText|&Text|", "mnuOFont|&Font|",
           "mnuOExternal|&External Editor|", "mnuOTab|&Use of TAB|>",
-          "  mnuOTab0|&Tab to Interactive||*", "  mnuOTab2|&2 spaces||*",
-          "  mnuOTab3|&3 spaces||*", "  mnuOTab4|&4 spaces||*",
-          "mnuOPath|Source file &Paths|>", "  mnuOPAdd|&Add or display paths|",
-          "  mnuOPDefault|Set &Default paths|"}},
+          "  mnuOTab0|&Tab to Interactive||*", "  mnuOTab2|&2 spaces||*", "  mnuOTab3|&3 spaces||*",
+          "  mnuOTab4|&4 spaces||*", "mnuOPath|Source file &Paths|>",
+          "  mnuOPAdd|&Add or display paths|", "  mnuOPDefault|Set &Default paths|"}},
         {"mnuWindow|&Window",
          {"mnuWCascade|&Cascade source|Ctrl+Y", "mnuWTileH|Tile &Horizontal|",
           "mnuWTileV|Tile &Vertical|", "mnuWArrangeIcons|&Arrange icons|"}},
@@ -479,9 +469,9 @@ TEST_F(EditorWindowTest, F1AsksForTheEditorHelpTopicAndF2AsksTheCompilationToHal
     workspace->contextHelp = [&topics](const QString& topic) { topics << topic; };
     Key(w, Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_EQ(topics, QStringList({"editorwindow"}));
-    program().run.CompileStatus = 0;
+    program().run.CompileStatus = CompileStatus::Running;
     Key(w, Qt::Key_F2);
-    EXPECT_EQ(program().run.CompileStatus, 3);
+    EXPECT_EQ(program().run.CompileStatus, CompileStatus::HaltRequested);
     EXPECT_EQ(w->Text(), QString());
 }
 

@@ -294,8 +294,8 @@ TEST_F(LinkFixture, EachCharacterFollowsTheOneBeforeByTheCharacterTime) {
         QString delay4810, delay7731;
         qint64 gapNs;
     };
-    for (const Case& c : {Case{"4810ANS", "322", "0", 114010}, Case{"7731Fig", "0", "3816", 1350677},
-                          Case{"4810Fig", "1", "0", 375}}) {
+    for (const Case& c : {Case{"4810ANS", "322", "0", 114010},
+                          Case{"7731Fig", "0", "3816", 1350677}, Case{"4810Fig", "1", "0", 375}}) {
         SteppedClock stepped;
         link.pacingClock = stepped.Clock();
         link.SetRoundNanoseconds(41.64);
@@ -369,10 +369,10 @@ TEST_F(LinkFixture, InitialiseKel7731PrecedesTheLineWithItsMemorySetUp) {
 }
 
 TEST_F(LinkFixture, HaltBoardSendsTheStopCharactersThenALoneCarriageReturn) {
-    program.run.CompileStatus = 0;
+    program.run.CompileStatus = CompileStatus::Running;
     channel.responder = FakeChannel::AnswerOk;
     link.HaltBoard();
-    EXPECT_EQ(program.run.CompileStatus, 3);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::HaltRequested);
     EXPECT_EQ(channel.writes,
               (QList<QByteArray>{QByteArray("\x03\x11\x1b\x20\x3b", 5), "\r", "\r"}));
     EXPECT_TRUE(prompter.boxes.isEmpty());

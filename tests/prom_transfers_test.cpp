@@ -147,7 +147,7 @@ TEST_F(TransferFixture, UploadWritesTheRecordLinesThenTwoLineEnds) {
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(beeps, 1 + 2);  // the uploader's compilation, then the complete state
     EXPECT_TRUE(screen.ComInputTimerRunning);
-    EXPECT_EQ(program.run.BusyState, 0);
+    EXPECT_EQ(program.run.BusyState, BusyState::Idle);
     // The records are damaged on purpose (a blank inside): the user is told.
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_EQ(prompter.lastText(),
@@ -293,7 +293,7 @@ TEST_F(TransferFixture, ReflashSendsTheKeptByteThenTheImage) {
     EXPECT_EQ(progress.mid(0, 3), (QStringList{"Emptying KEL4810F", "Compiling #Reflash.kel", ""}));
     EXPECT_EQ(progress.size(), 3 + 100 / 16);
     EXPECT_EQ(completed, 1);
-    EXPECT_EQ(program.run.BusyState, 0);
+    EXPECT_EQ(program.run.BusyState, BusyState::Idle);
 }
 
 TEST_F(TransferFixture, ReflashRefusesADamagedFileBeforeSendingAnything) {

@@ -163,7 +163,7 @@ TEST_F(WindowFixture, F1OpensTheTopicAndF2HaltsTheBoard) {
     EXPECT_EQ(helpTopics, QStringList{QStringLiteral("interactivewindow")});
     channel.responder = FakeChannel::AnswerOk;
     QTest::keyClick(window.get(), Qt::Key_F2);
-    EXPECT_EQ(program.run.CompileStatus, 3);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::HaltRequested);
     EXPECT_EQ(channel.Written(), QByteArray("\x03\x11\x1b\x20\x3b\r\r", 7));
     EXPECT_TRUE(prompter.boxes.isEmpty());
 }

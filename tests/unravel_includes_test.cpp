@@ -232,7 +232,7 @@ TEST_F(UnravelTest, CancelInTheFileDialogOrTheOverwriteQuestionWritesNothing) {
 TEST_F(UnravelTest, CommandWaitsWhileACompilationRuns) {
     Write("MAIN.KEL", "M1\r\n");
     program.settings.CurrentFile = Caption("MAIN.KEL");
-    program.run.BusyState = 1;
+    program.run.BusyState = BusyState::Compiling;
     prompter.files = {OutputName()};
     EXPECT_FALSE(UnravelCommand(program));
     EXPECT_EQ(prompter.boxes.size(), 1);

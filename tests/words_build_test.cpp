@@ -293,14 +293,14 @@ TEST_F(BuildTest, MakeDatabaseRefusalsAndQuestion) {
     const QString src = Source("PROG.KEL", {": A ;"});
     struct Case {
         const char* type;
-        int busy;
+        BusyState busy;
         QString file;
         QString message;
     } cases[] = {
-        {"Terminal", 0, src, NotDevelopmentModeText()},
-        {"4810ANS", 1, src, kWaitCompilingMessage},
-        {"4810ANS", 2, src, kWaitBuildingMessage},
-        {"4810ANS", 0, work + "prog.kel", kMakeExtensionMessage},
+        {"Terminal", BusyState::Idle, src, NotDevelopmentModeText()},
+        {"4810ANS", BusyState::Compiling, src, kWaitCompilingMessage},
+        {"4810ANS", BusyState::BuildingWords, src, kWaitBuildingMessage},
+        {"4810ANS", BusyState::Idle, work + "prog.kel", kMakeExtensionMessage},
     };
     for (const Case& c : cases) {
         prompter.clear();
@@ -313,22 +313,22 @@ TEST_F(BuildTest, MakeDatabaseRefusalsAndQuestion) {
     }
     EXPECT_FALSE(QFile::exists(work + "prog.MDB"));
     program.settings.ComputerType = "4810ANS";
-    program.run.BusyState = 0;
+    program.run.BusyState = BusyState::Idle;
 
     prompter.clear();
     prompter.answers = {PromptAnswer::Cancel};
     EXPECT_EQ(MakeDatabase(program, build, src), BuildOutcome::Cancelled);
     EXPECT_EQ(prompter.boxes[0].text, MakeDatabaseQuestion(src));
     EXPECT_EQ(prompter.boxes[0].buttons, PromptButtons::OkCancel);
-    EXPECT_EQ(program.run.BusyState, 0);
+    EXPECT_EQ(program.run.BusyState, BusyState::Idle);
 
     prompter.clear();
-    int busyDuring = -1;
+    std::optional<BusyState> busyDuring;
     program.yield = [&] { busyDuring = program.run.BusyState; };
     prompter.answers = {PromptAnswer::Ok, PromptAnswer::No};
     EXPECT_EQ(MakeDatabase(program, build, src), BuildOutcome::Finished);
-    EXPECT_EQ(busyDuring, 2);
-    EXPECT_EQ(program.run.BusyState, 0);
+    EXPECT_EQ(busyDuring, BusyState::BuildingWords);
+    EXPECT_EQ(program.run.BusyState, BusyState::Idle);
 }
 
 TEST_F(BuildTest, ASecondBuildWhileOneRunsIsRefused) {

@@ -220,9 +220,9 @@ int RunDatabase(const KelcOptions& o) {
     }
 
     WordsBuild build(program);
-    program.run.BusyState = 2;
+    program.run.BusyState = BusyState::BuildingWords;
     const BuildOutcome outcome = build.Run(request);
-    program.run.BusyState = 0;
+    program.run.BusyState = BusyState::Idle;
     if (outcome != BuildOutcome::Finished) {
         if (!build.ErrorText.isEmpty())
             PrintLine(stderr, QStringLiteral("kelc: ") + build.ErrorText);

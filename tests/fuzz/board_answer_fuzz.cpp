@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString answer = ReceivedLineText(split < 0 ? bytes : bytes.mid(split + 1));
     for (const QChar c : answer) KEL_FUZZ_CHECK(c.unicode() >= 32 && c.unicode() < 128);
 
-    const int echo = EchoLength(answer, sent);
-    KEL_FUZZ_CHECK(echo >= -1 && echo <= answer.size());
-    const int from = std::max(0, echo);
+    const std::optional<int> echo = EchoLength(answer, sent);
+    KEL_FUZZ_CHECK(!echo || (*echo >= 0 && *echo <= answer.size()));
+    const int from = echo.value_or(0);
     (void)EndsReply(answer.mid(from));
     (void)IsHereDigits(answer.mid(26, 4));
 

@@ -26,13 +26,19 @@ struct DerivedValues {
     QByteArray HaltChars = QByteArray("\x03\x11\x1b\x20\x3b", 5);
 };
 
+// What holds the link and the include state: at most one run at a time.
+enum class BusyState { Idle, Compiling, BuildingWords };
+
+// How the running compilation stands; F2 asks it to halt.
+enum class CompileStatus { Running, Error, NotResponding, HaltRequested };
+
 // Run state shared between the compile engine, the key handlers, unravel and
 // the database build.
 struct RunState {
-    int BusyState = 0;       // 0 idle, 1 compiling, 2 building the words database
-    int CompileStatus = 0;   // 0 running, 1 error, 2 board not responding, 3 halt requested (F2)
-    QString LastHere;        // HERE after the last finished compilation
-    QString TopLevelFolder;  // folder of the last top-level source file
+    kel::BusyState BusyState = kel::BusyState::Idle;  // a transfer counts as compiling
+    kel::CompileStatus CompileStatus = kel::CompileStatus::Running;
+    QString LastHere;               // HERE after the last finished compilation
+    QString TopLevelFolder;         // folder of the last top-level source file
     bool NoCompileDisplay = false;  // the compile engine's no-display flag
     int TabWidth = 0;               // editor TAB width, numeric value of TabSpaces
     // The include state of the running compilation, unravel or database
@@ -89,5 +95,10 @@ private:
     QString currentFileCaption_;
     QString currentFilePath_;
 };
+
+// F2: asks the running compilation (or transfer) to stop before its next line.
+inline void RequestHalt(Program& program) {
+    program.run.CompileStatus = CompileStatus::HaltRequested;
+}
 
 }  // namespace kel

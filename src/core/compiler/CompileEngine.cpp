@@ -125,14 +125,14 @@ void CompileEngine::ShowProgressLabels(bool shown) {
 
 bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
     RunState& run = program_.run;
-    if (run.BusyState == 2) {
+    if (run.BusyState == BusyState::BuildingWords) {
         program_.Prompt().inform(PromptIcon::Exclamation,
                                  QStringLiteral("Wait until database complete before compiling"));
         return false;
     }
     // A compile command reached through the event loop while a compilation
     // runs must not start a second one inside it: the engine's state is single.
-    if (run.BusyState == 1 || IsCompiling()) {
+    if (run.BusyState == BusyState::Compiling || IsCompiling()) {
         program_.Prompt().inform(
             PromptIcon::Exclamation,
             QStringLiteral("Wait until compilation complete before compiling"));
@@ -144,7 +144,7 @@ bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
         return false;
     }
 
-    run.BusyState = 1;
+    run.BusyState = BusyState::Compiling;
     Outcome = CompileOutcome::None;
     TerminalScreen& screen = Screen();
     screen.ComInputTimerRunning = false;
@@ -152,7 +152,7 @@ bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
     if (hooks.focusTerminal) hooks.focusTerminal();
     if (hooks.focusReport) hooks.focusReport();
 
-    run.CompileStatus = 0;
+    run.CompileStatus = CompileStatus::Running;
     SetTopLevelFolder(program_, path);
     run.TopLevelFile = path;
     Includes().Reset(path);
@@ -182,7 +182,7 @@ bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
         CompileStep();
         program_.Yield();
         // F2 pressed while events ran: stop before another line is sent.
-        if (IsCompiling() && run.CompileStatus == 3) HaltCheck();
+        if (IsCompiling() && run.CompileStatus == CompileStatus::HaltRequested) HaltCheck();
     } while (IsCompiling());
 
     WriteTranscript();
@@ -190,10 +190,10 @@ bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
     ShowProgressLabels(false);
     if (hooks.focusTerminal) hooks.focusTerminal();
 
-    if (run.CompileStatus == 1 && hooks.showErrorLine)
+    if (run.CompileStatus == CompileStatus::Error && hooks.showErrorLine)
         hooks.showErrorLine(errorFile_.isEmpty() ? ActiveFile() : errorFile_,
                             report_.LastReportLine());
-    run.BusyState = 0;
+    run.BusyState = BusyState::Idle;
     return true;
 }
 
@@ -301,7 +301,7 @@ void CompileEngine::CompileStep() {
     // 9. Conditional compilation.
     switch (condition.Filter(CurrentLine)) {
         case ConditionFilter::Result::Error:
-            program_.run.CompileStatus = 1;
+            program_.run.CompileStatus = CompileStatus::Error;
             Report(Location() + QStringLiteral(": CONDITIONAL COMPILATION ERROR"));
             Outcome = CompileOutcome::ConditionError;
             EndCompilation();
@@ -354,7 +354,7 @@ void CompileEngine::SendAndJudge() {
 }
 
 void CompileEngine::ReportNotResponding() {
-    program_.run.CompileStatus = 2;
+    program_.run.CompileStatus = CompileStatus::NotResponding;
     Outcome = CompileOutcome::NotResponding;
     link_.NotRespondingReport();
     Report(BoardName(program_.settings.ComputerType) + QStringLiteral(" NOT RESPONDING"));
@@ -362,7 +362,7 @@ void CompileEngine::ReportNotResponding() {
 }
 
 void CompileEngine::ReportEchoDiffers(const SentLine& reply) {
-    program_.run.CompileStatus = 1;
+    program_.run.CompileStatus = CompileStatus::Error;
     Outcome = CompileOutcome::EchoDiffers;
     errorFile_ = reply.file;
     Report(EchoDiffersText(reply.location, reply.text, reply.received));
@@ -403,7 +403,7 @@ CompileEngine::Wait CompileEngine::AwaitReply(SentLine& reply, bool quiet) {
             // What is not this reply (the line before still printing) is shown
             // as any reply line is, even while this one's is not.
             const bool shown = !quiet || (!program_.run.NoCompileDisplay && !reply.echoSeen &&
-                                          EchoLength(NextLineText(input), reply.text) < 0);
+                                          !EchoLength(NextLineText(input), reply.text));
             if (shown)
                 ReceiveDisplayed(line);
             else
@@ -422,7 +422,7 @@ CompileEngine::Wait CompileEngine::AwaitReply(SentLine& reply, bool quiet) {
                     return Wait::NotEchoed;
             }
         }
-        if (program_.run.CompileStatus == 3) return Wait::Halted;
+        if (program_.run.CompileStatus == CompileStatus::HaltRequested) return Wait::Halted;
         const qint64 now = Ticks();
         // A reply without the prompt or the error mark is over when the board
         // has sent nothing more for the settle time after a line feed.
@@ -442,15 +442,15 @@ CompileEngine::LineVerdict CompileEngine::TakeReplyLine(SentLine& reply, const Q
         if (Judge(line, 0, reply)) return LineVerdict::Stop;
         return EndsReply(line) ? LineVerdict::Complete : LineVerdict::More;
     }
-    int echo = EchoLength(line, reply.text);
-    if (echo < 0 && previousValid_ && previous_.settled) {
+    std::optional<int> echo = EchoLength(line, reply.text);
+    if (!echo && previousValid_ && previous_.settled) {
         // The line before ended by its settle time and the board was still
         // printing: this belongs to it, and is judged as if seen in time.
         Transcribe(previous_, line);
         return Judge(line, 0, previous_) ? LineVerdict::Stop : LineVerdict::More;
     }
     Transcribe(reply, line);
-    if (echo < 0) {
+    if (!echo) {
         if (EchoCheckOn()) {
             reply.received = line;
             return LineVerdict::NotEchoed;
@@ -463,8 +463,8 @@ CompileEngine::LineVerdict CompileEngine::TakeReplyLine(SentLine& reply, const Q
         AdvanceProgress(ProgressCaption, ProgressWidth);
         if (hooks.progressCaption) hooks.progressCaption(ProgressCaption);
     }
-    if (Judge(line, echo, reply)) return LineVerdict::Stop;
-    return EndsReply(line.mid(echo)) ? LineVerdict::Complete : LineVerdict::More;
+    if (Judge(line, *echo, reply)) return LineVerdict::Stop;
+    return EndsReply(line.mid(*echo)) ? LineVerdict::Complete : LineVerdict::More;
 }
 
 bool CompileEngine::Judge(const QString& line, int from, const SentLine& sent) {
@@ -472,7 +472,7 @@ bool CompileEngine::Judge(const QString& line, int from, const SentLine& sent) {
     bool stop = false;
     const QString error = BoardErrorText(line, from);
     if (!error.isEmpty()) {
-        program_.run.CompileStatus = 1;
+        program_.run.CompileStatus = CompileStatus::Error;
         Report(sent.location + QStringLiteral(": ") + error);
         Outcome = CompileOutcome::BoardError;
         errorFile_ = sent.file;
@@ -501,9 +501,7 @@ void CompileEngine::Transcribe(const SentLine& sent, const QString& line) {
 void CompileEngine::WriteTranscript() {
     QString path = TranscriptTarget;
     if (path.isEmpty()) {
-        if (!program_.settings.CompileTranscriptOn() ||
-            topLevelDiskPath_.isEmpty())
-            return;
+        if (!program_.settings.CompileTranscriptOn() || topLevelDiskPath_.isEmpty()) return;
         // An existing transcript is replaced whatever the case of its name.
         const QString beside = TranscriptPathFor(topLevelDiskPath_);
         path = ResolveForWrite(beside);
@@ -514,13 +512,13 @@ void CompileEngine::WriteTranscript() {
         LastTranscriptPath = path;
         return;
     }
-    program_.Prompt().inform(PromptIcon::Exclamation, QStringLiteral("Can't write transcript ") +
-                                                          path + QStringLiteral(": ") +
-                                                          saved.reason);
+    program_.Prompt().inform(
+        PromptIcon::Exclamation,
+        QStringLiteral("Can't write transcript ") + path + QStringLiteral(": ") + saved.reason);
 }
 
 void CompileEngine::HaltCheck() {
-    if (program_.run.CompileStatus != 3) return;
+    if (program_.run.CompileStatus != CompileStatus::HaltRequested) return;
     Report(QStringLiteral("HALTED COMPILE WITH F2"));
     Outcome = CompileOutcome::Halted;
     EndCompilation();
@@ -537,7 +535,7 @@ void CompileEngine::Finishing() {
     query.transcriptIndex = Transcript.AddSent(Ticks(), ActiveFile(), 0, kHereQuery);
     const Wait wait = AwaitReply(query, true);
     // The last line's reply was still coming and held an error: that ends it.
-    if (wait == Wait::Stopped && program_.run.CompileStatus == 1) return;
+    if (wait == Wait::Stopped && program_.run.CompileStatus == CompileStatus::Error) return;
     // HERE comes only from the line that echoes the query: the board echoes
     // the 25-character query, prints one space, then four hexadecimal digits.
     const QString here = query.echoSeen ? query.echoLine.mid(26, 4) : QString();

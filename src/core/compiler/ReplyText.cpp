@@ -33,13 +33,13 @@ QString ReceivedLineText(const QByteArray& raw) {
     return TrimTrailingSpaces(text);
 }
 
-int EchoLength(const QString& received, const QString& sent) {
+std::optional<int> EchoLength(const QString& received, const QString& sent) {
     const QString spaced = EchoForm(sent, QStringLiteral(" "));
     if (received.startsWith(spaced, Qt::CaseInsensitive)) return static_cast<int>(spaced.size());
-    if (!sent.contains(QLatin1Char('\t'))) return -1;
+    if (!sent.contains(QLatin1Char('\t'))) return std::nullopt;
     const QString dropped = EchoForm(sent, QString());
     if (received.startsWith(dropped, Qt::CaseInsensitive)) return static_cast<int>(dropped.size());
-    return -1;
+    return std::nullopt;
 }
 
 bool EndsReply(const QString& boardText) {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace kel {
 
 // The text rules for reading the board's reply to a line: which received
@@ -14,11 +16,11 @@ namespace kel {
 QString ReceivedLineText(const QByteArray& raw);
 
 // How many characters at the start of the received line are the echo of
-// the line sent, or -1 when the line does not start with that echo. Case and
+// the line sent; nothing when the line does not start with that echo. Case and
 // the sent line's trailing blanks do not count; a tab sent may come back as
 // a space or not at all, and characters are compared as the board keeps
 // them (7 bits, control characters dropped).
-int EchoLength(const QString& received, const QString& sent);
+std::optional<int> EchoLength(const QString& received, const QString& sent);
 
 // The board's words on a reply line end it: its prompt "ok" (any case) as
 // the last word, or the error mark " ?  - ".

@@ -34,12 +34,12 @@ QString SaveAsDialog(Program& program, const QString& caption) {
     return SaveAsDialogChoice(program, caption).name;
 }
 
-int ConfirmOverwrite(Program& program, const QString& name) {
-    if (!FileExists(name)) return 0;
+OverwriteAnswer ConfirmOverwrite(Program& program, const QString& name) {
+    if (!FileExists(name)) return OverwriteAnswer::NoSuchFile;
     const PromptAnswer answer = program.Prompt().ask(
         kProgramTitle, PromptIcon::Exclamation, PromptButtons::OkCancel,
         QStringLiteral("File ") + name + QStringLiteral(" already exists. Overwrite?"));
-    return answer == PromptAnswer::Ok ? 1 : 2;
+    return answer == PromptAnswer::Ok ? OverwriteAnswer::Overwrite : OverwriteAnswer::Cancel;
 }
 
 QString ChooseExistingFile(Program& program, const QString& title, const QStringList& filters) {

@@ -27,9 +27,12 @@ SaveAsChoice SaveAsDialogChoice(Program& program, const QString& caption);
 // The same, returning only the upper-case name (empty when cancelled).
 QString SaveAsDialog(Program& program, const QString& caption);
 
-// 0 when no file of that name exists; otherwise asks whether to overwrite it
-// and returns 1 for OK, 2 for Cancel.
-int ConfirmOverwrite(Program& program, const QString& name);
+// The answer of ConfirmOverwrite.
+enum class OverwriteAnswer { NoSuchFile, Overwrite, Cancel };
+
+// NoSuchFile when no file of that name exists; otherwise asks whether to
+// overwrite it: Overwrite for OK, Cancel for Cancel.
+OverwriteAnswer ConfirmOverwrite(Program& program, const QString& name);
 
 // An open-kind dialog ("Source file", "Insert file", "File to delete");
 // empty when cancelled.

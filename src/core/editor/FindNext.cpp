@@ -39,10 +39,10 @@ bool SearchOnce(FindState& state, EditTextBox& box, bool fromOtherEnd) {
     // start counts as in 1-based positions: downward the match may begin at
     // 1-based start + 1 (0-based start), upward at 1-based start - 1 or
     // before (0-based start - 2 or before).
-    const int found = down ? FindDownFrom(text, state.FindPattern, start)
-                           : FindUpFrom(text, state.FindPattern, start - 2);
-    if (found < 0) return false;
-    box.SetSelection(found, int(state.FindPattern.size()));
+    const std::optional<int> found = down ? FindDownFrom(text, state.FindPattern, start)
+                                          : FindUpFrom(text, state.FindPattern, start - 2);
+    if (!found) return false;
+    box.SetSelection(*found, int(state.FindPattern.size()));
     return true;
 }
 
@@ -53,17 +53,19 @@ QString FindWrapQuestion(const QString& findString) {
            QStringLiteral(", continue search at other end of text? ");
 }
 
-int FindDownFrom(const QString& text, const QString& pattern, int from) {
-    if (pattern.isEmpty() || from < 0 || from > text.size()) return -1;
-    return int(text.indexOf(pattern, from, Qt::CaseSensitive));
+std::optional<int> FindDownFrom(const QString& text, const QString& pattern, int from) {
+    if (pattern.isEmpty() || from < 0 || from > text.size()) return std::nullopt;
+    const int found = int(text.indexOf(pattern, from, Qt::CaseSensitive));
+    if (found < 0) return std::nullopt;
+    return found;
 }
 
-int FindUpFrom(const QString& text, const QString& pattern, int from) {
-    if (pattern.isEmpty() || from < 0) return -1;
+std::optional<int> FindUpFrom(const QString& text, const QString& pattern, int from) {
+    if (pattern.isEmpty() || from < 0) return std::nullopt;
     for (int pos = qMin(from, int(text.size() - pattern.size())); pos >= 0; --pos) {
         if (QStringView(text).mid(pos, pattern.size()) == pattern) return pos;
     }
-    return -1;
+    return std::nullopt;
 }
 
 void FindNext(FindState& state, EditTextBox& box, Prompter& prompter,

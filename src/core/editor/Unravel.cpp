@@ -65,7 +65,8 @@ UnravelResult UnravelIncludes(Program& program, const QString& sourceFile,
     Prompter& prompter = program.Prompt();
     // A name that leads nowhere is refused before anything is read.
     if (ResolveForWrite(chosenPath.isEmpty() ? outputFile : chosenPath).isEmpty()) {
-        ReportWriteFailure(prompter, outputFile, WriteOutcome{WriteOutcome::Kind::CannotCreate, {}, {}});
+        ReportWriteFailure(prompter, outputFile,
+                           WriteOutcome{WriteOutcome::Kind::CannotCreate, {}, {}});
         return UnravelResult::OutputFailed;
     }
     UnravelOutput out;
@@ -135,7 +136,7 @@ bool UnravelCommand(Program& program, const std::function<void(bool)>& busy) {
     Prompter& prompter = program.Prompt();
     // Unravel moves the top-level folder and the current folder, which a
     // compilation or a database build that is running still needs.
-    if (program.run.BusyState != 0) {
+    if (program.run.BusyState != BusyState::Idle) {
         prompter.inform(PromptIcon::Exclamation, kUnravelBusyMessage);
         return false;
     }
@@ -151,7 +152,7 @@ bool UnravelCommand(Program& program, const std::function<void(bool)>& busy) {
     const bool strip = answer == PromptAnswer::Yes;
     const SaveAsChoice output = SaveAsDialogChoice(program, QStringLiteral("unravelled file"));
     if (output.name.isEmpty()) return false;
-    if (ConfirmOverwrite(program, output.name) == 2) return false;
+    if (ConfirmOverwrite(program, output.name) == OverwriteAnswer::Cancel) return false;
     if (busy) busy(true);
     // Read from the file the caption was recorded for: an upper-cased
     // caption may match a look-alike folder on disk.

@@ -62,9 +62,9 @@ QString RunHarvestWizard(Program& program, const HarvestWizardHooks& hooks, Outp
 
     bool replaced = false;
     switch (ConfirmOverwrite(program, name)) {
-        case 2:
-            return {};  // Cancel: the wizard is not started
-        case 1: {
+        case OverwriteAnswer::Cancel:
+            return {};  // the wizard is not started
+        case OverwriteAnswer::Overwrite: {
             // A file left in place would be taken for the wizard's output.
             QFile old(ResolvePath(name));
             if (!old.remove()) {
@@ -76,7 +76,7 @@ QString RunHarvestWizard(Program& program, const HarvestWizardHooks& hooks, Outp
             replaced = true;
             break;
         }
-        default:
+        case OverwriteAnswer::NoSuchFile:
             break;
     }
 

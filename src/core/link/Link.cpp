@@ -208,7 +208,7 @@ void Link::InitialiseBoard() {
 
 void Link::HaltBoard() {
     BusyScope busy(*this);
-    program_.run.CompileStatus = 3;
+    RequestHalt(program_);
     SendBytes(program_.derived.HaltChars, true);
     WaitForAnswer();
     SendBytes(QByteArray(1, kCarriageReturn), false);

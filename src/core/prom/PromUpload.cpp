@@ -106,7 +106,7 @@ ReceiveResult ReceiveRecords(Program& program, Link& link, const UploadRequest& 
             program.Yield();
             continue;
         }
-        if (program.run.CompileStatus == 3) {
+        if (program.run.CompileStatus == CompileStatus::HaltRequested) {
             result.outcome = UploadOutcome::Halted;
             return result;
         }
@@ -155,7 +155,7 @@ UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
     // 3.-6. The marker JOB and the uploader compiled after it.
     CallHook(hooks.busy);
     CallHook(hooks.progress, QStringLiteral("Compiling upload file"));
-    program.run.CompileStatus = 0;
+    program.run.CompileStatus = CompileStatus::Running;
     SendAndShowAnswer(link, engine, QStringLiteral(": JOB ; DIS"));
     if (IsKel4810(program.settings.ComputerType))
         SendAndShowAnswer(link, engine, QStringLiteral("$FD12 $FD14 !"));
@@ -183,7 +183,7 @@ UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
             link.DiscardInput();
             CallHook(hooks.progress, HexAddressText(request.start));
             if (screen) screen->ComInputTimerRunning = false;
-            program.run.CompileStatus = 0;
+            program.run.CompileStatus = CompileStatus::Running;
             const ReceiveResult received = ReceiveRecords(program, link, request, file, hooks);
             result.outcome = received.outcome;
             result.recordLines = received.lines;

@@ -7,11 +7,11 @@ namespace kel {
 // While a transfer has the link to itself (the records coming in, a file or
 // an image going out), compilations and the words database build must not
 // start from a key or menu press seen while events run: they refuse while
-// BusyState is 1.
+// BusyState is Compiling.
 class TransferGuard {
 public:
     explicit TransferGuard(Program& program) : program_(program), previous_(program.run.BusyState) {
-        program_.run.BusyState = 1;
+        program_.run.BusyState = BusyState::Compiling;
     }
     ~TransferGuard() { program_.run.BusyState = previous_; }
     TransferGuard(const TransferGuard&) = delete;
@@ -19,7 +19,7 @@ public:
 
 private:
     Program& program_;
-    int previous_;
+    BusyState previous_;
 };
 
 }  // namespace kel

@@ -140,7 +140,8 @@ BuildOutcome WordsBuild::Run(const BuildRequest& request) {
                                         SuggestionsQuestion()) == PromptAnswer::Yes;
         if (suggestionsWanted_) {
             const QString reportPath = SuggestionsReportPath(source);
-            if (ConfirmOverwrite(program_, reportPath) == 2) return BuildOutcome::Cancelled;
+            if (ConfirmOverwrite(program_, reportPath) == OverwriteAnswer::Cancel)
+                return BuildOutcome::Cancelled;
             if (!report_.Open(reportPath)) throw Failure{report_.Error()};
             ReportPath = reportPath;
             const QStringList header = ReportHeaderLines(
@@ -449,11 +450,11 @@ BuildOutcome MakeDatabase(Program& program, WordsBuild& build, const QString& fi
     program.derived.DefaultDatabasePath =
         DefaultDatabasePathFor(program.derived.ProgramFolder, program.settings.ComputerType);
     RunState& run = program.run;
-    if (run.BusyState == 1) {
+    if (run.BusyState == BusyState::Compiling) {
         program.Prompt().inform(PromptIcon::Exclamation, kWaitCompilingMessage);
         return BuildOutcome::Refused;
     }
-    if (run.BusyState == 2 || build.IsRunning()) {
+    if (run.BusyState == BusyState::BuildingWords || build.IsRunning()) {
         program.Prompt().inform(PromptIcon::Exclamation, kWaitBuildingMessage);
         return BuildOutcome::Refused;
     }
@@ -465,9 +466,9 @@ BuildOutcome MakeDatabase(Program& program, WordsBuild& build, const QString& fi
                              MakeDatabaseQuestion(file)) != PromptAnswer::Ok)
         return BuildOutcome::Cancelled;
     if (saveBeforeCompile && !saveBeforeCompile()) return BuildOutcome::Cancelled;
-    run.BusyState = 2;
+    run.BusyState = BusyState::BuildingWords;
     const BuildOutcome outcome = build.BuildWordsDatabase(file);
-    run.BusyState = 0;
+    run.BusyState = BusyState::Idle;
     return outcome;
 }
 

@@ -157,7 +157,7 @@ private:
 // "&Make database" of an editor window on its file: refuses in terminal
 // mode, during a compilation or another build and for a name not ending in
 // ".KEL"; explains and asks; saves the editor windows (saveBeforeCompile,
-// which may veto) and runs the build with BusyState 2.
+// which may veto) and runs the build with BusyState BuildingWords.
 BuildOutcome MakeDatabase(Program& program, WordsBuild& build, const QString& file,
                           const std::function<bool()>& saveBeforeCompile = {});
 

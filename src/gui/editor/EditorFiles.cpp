@@ -102,7 +102,8 @@ EditorWindow* LoadSourceFile(EditorWorkspace& workspace, QString& name) {
     window->LoadText(loaded.text);
     window->setDiskPath(source->DiskPath());
     window->setEncoding(source->Encoding());
-    if (program.settings.CurrentFile == caption) program.SetCurrentFile(caption, source->DiskPath());
+    if (program.settings.CurrentFile == caption)
+        program.SetCurrentFile(caption, source->DiskPath());
     AddRecentFile(workspace, source->DiskPath());
     return window;
 }
@@ -138,15 +139,15 @@ bool SaveAsFlow(EditorWorkspace& workspace, QString& name, int slot) {
     Program& program = ProgramOf(workspace);
     const SaveAsChoice choice = SaveAsDialogChoice(program, name);
     if (choice.name.isEmpty()) return false;  // cancelled: nothing changes
-    const int overwrite = ConfirmOverwrite(program, choice.name);
-    if (overwrite == 1) {
+    const OverwriteAnswer overwrite = ConfirmOverwrite(program, choice.name);
+    if (overwrite == OverwriteAnswer::Overwrite) {
         EditorWindow* self = workspace.Editor(slot);
         while (EditorWindow* other = workspace.EditorCaptioned(choice.name, self)) {
             if (!other->close()) break;  // its own question kept it open
         }
     }
     bool saved = false;
-    if (overwrite != 2)
+    if (overwrite != OverwriteAnswer::Cancel)
         saved = SaveSourceFile(workspace, choice.name, slot, false, choice.chosenPath);
     name = choice.name;
     return saved;
@@ -188,8 +189,8 @@ bool SaveBeforeCompile(EditorWindow& window) {
     if (!target) return false;
     if (!target->isUntitled()) {
         program.SetCurrentFile(target->caption(), target->diskPath());
-        AddRecentFile(workspace, target->diskPath().isEmpty() ? target->caption()
-                                                              : target->diskPath());
+        AddRecentFile(workspace,
+                      target->diskPath().isEmpty() ? target->caption() : target->diskPath());
         target->SetSelection(target->SelStart(), 0);
         return !target->changed();
     }

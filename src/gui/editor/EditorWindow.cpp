@@ -249,7 +249,7 @@ bool EditorWindow::HandleKey(QKeyEvent* event) {
             if (workspace_.haltBoard)
                 workspace_.haltBoard();
             else
-                program.run.CompileStatus = 3;
+                RequestHalt(program);
             return true;
         case Qt::Key_Backtab:
             workspace_.ShowNextEditor();

@@ -110,7 +110,8 @@ void WordsHub::InstallBuildHooks() {
 
 bool WordsHub::RefuseWhileBuilding() {
     // The words window is the running build's progress display.
-    if (main_.program().run.BusyState != 2 && !build_.IsRunning()) return false;
+    if (main_.program().run.BusyState != BusyState::BuildingWords && !build_.IsRunning())
+        return false;
     main_.program().Prompt().inform(PromptIcon::Exclamation, kWaitViewMessage);
     return true;
 }

@@ -335,7 +335,7 @@ void WordsWindow::FileIt() {
     choice.filters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")};
     const QString chosen = program_.Prompt().chooseFile(choice);
     if (chosen.isEmpty()) return;
-    if (ConfirmOverwrite(program_, chosen) == 2) return;
+    if (ConfirmOverwrite(program_, chosen) == OverwriteAnswer::Cancel) return;
     // Without suggestions the report is made without them.
     CheckSuggestions();
     WriteReportTo(chosen);
@@ -351,7 +351,7 @@ void WordsWindow::PrintLines(const QStringList& lines) {
 
 void WordsWindow::PrintReport() {
     const QString temporary = program_.derived.ProgramFolder + QStringLiteral("/PRINT.TXT");
-    if (ConfirmOverwrite(program_, temporary) == 2) return;
+    if (ConfirmOverwrite(program_, temporary) == OverwriteAnswer::Cancel) return;
     CheckSuggestions();
     if (!PrintService::For(this).EnsureDestination(this)) return;
     if (!WriteReportTo(temporary)) return;
