@@ -334,7 +334,8 @@ TEST_F(DialogFixture, DefaultDelayRecalibratesBothDelays) {
     program().settings.Delay4810 = QStringLiteral("77");
     program().settings.Delay7731 = QStringLiteral("88");
     // Every million rounds "take" 20.82 ms: the calibration loop takes 1 s.
-    hub().link().pacingClock.now = [n = qint64(0)]() mutable { return n += 20820320; };
+    hub().link().pacingClock.now = [n = qint64(0)]() mutable { return n += 10410160; };
+    hub().link().pacingClock.sleep = [](qint64) {};
     DelayDialog* d = dialogs().ShowDelayDialog();
     EXPECT_EQ(d->delayBox()->count(), 20);
     EXPECT_EQ(d->delayBox()->currentText(), QStringLiteral("77"));

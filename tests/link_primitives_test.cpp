@@ -206,7 +206,7 @@ TEST(DelayCalibration, FormulaGivesTheDelaysForAMeasuredTime) {
 struct SteppedClock {
     qint64 now = 1000000;
     qint64 readStep = 1000;
-    qint64 overshoot = 50000;
+    qint64 overshoot = 20000;  // less than the spin tail, as the pacing expects
     qint64 slept = 0;
     int sleeps = 0;
     PacingClock Clock() {
@@ -226,9 +226,12 @@ TEST_F(LinkFixture, CalibrationWorksTheLoopOutFromTheMeasuredRoundTimeAndPacesWi
     // clock: a 48 030 000-round loop of 2000 ms.
     qint64 clock = 0;
     int readings = 0;
-    link.pacingClock.now = [&] { return clock += (++readings % 2 == 0 ? 41640000 : 0); };
+    int sleeps = 0;
+    link.pacingClock.now = [&] { return clock += (++readings % 2 == 0 ? 20820000 : 0); };
+    link.pacingClock.sleep = [&](qint64) { ++sleeps; };
     link.CalibrateDelays();
     EXPECT_GE(readings, 2);
+    EXPECT_EQ(sleeps * 2, readings - 2);  // the runs are a sleep apart
     EXPECT_EQ(program.settings.Delay4810, QStringLiteral("322"));
     EXPECT_EQ(program.settings.Delay7731, QStringLiteral("3816"));
     // The pacing keeps the round time the calibration measured: D = 322 is
@@ -251,20 +254,23 @@ TEST(PacingClock, CalibrationLengthAndCharacterTimeFollowTheRoundTime) {
 }
 
 TEST(PacingClock, TheFastestTimedRunGivesTheRoundTime) {
-    // Three runs slowed by other work, the others at 0.5 ns a round.
+    // Runs slowed by other work, the others at 0.5 ns a round.
     int run = 0;
     qint64 clock = 0;
     bool start = true;
-    const double ns = MeasureRoundNanoseconds([&] {
+    PacingClock pacing;
+    pacing.sleep = [&](qint64 ns) { clock += ns; };
+    pacing.now = [&] {
         if (!start) {
-            const bool slowed = run == 1 || run == 4 || run == 7;
-            clock += slowed ? 3000000 : 500000;
+            const bool slowed = run % 3 != 2;
+            clock += slowed ? 3000000 : 250000;
             ++run;
         }
         start = !start;
         return clock;
-    });
-    EXPECT_DOUBLE_EQ(ns, 0.5);
+    };
+    EXPECT_DOUBLE_EQ(MeasureRoundNanoseconds(pacing), 0.5);
+    EXPECT_GT(run, 3);
 }
 
 TEST(PacingClock, AWaitSleepsAllButTheTailAndReadsTheClockForTheRest) {

@@ -50,7 +50,7 @@ void Link::WriteRaw(const QByteArray& bytes) {
 }
 
 double Link::RoundNanoseconds() {
-    if (roundNs_ <= 0) roundNs_ = MeasureRoundNanoseconds([this] { return pacingClock.Now(); });
+    if (roundNs_ <= 0) roundNs_ = MeasureRoundNanoseconds(pacingClock);
     return roundNs_;
 }
 
@@ -170,7 +170,7 @@ void Link::CalibrateDelays() {
     // The loop's length follows from a fresh measurement of the round time,
     // which the pacing then uses too: a calibrated delay paces the same time
     // whatever the speed of the PC or the load on it at the moment.
-    roundNs_ = MeasureRoundNanoseconds([this] { return pacingClock.Now(); });
+    roundNs_ = MeasureRoundNanoseconds(pacingClock);
     const CalibratedDelays d = DelaysForCalibrationTime(CalibrationMillisecondsForRound(roundNs_));
     program_.settings.Delay4810 = QString::number(d.delay4810);
     program_.settings.Delay7731 = QString::number(d.delay7731);

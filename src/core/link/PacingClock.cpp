@@ -8,6 +8,10 @@
 #include <cmath>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
 namespace kel {
 
 qint64 PacingClock::SteadyNanoseconds() {
@@ -25,7 +29,17 @@ void PacingClock::Sleep(qint64 nanoseconds) const {
         sleep(nanoseconds);
         return;
     }
+#if defined(__linux__)
+    // The system lets a sleep run late by the thread's timer slack (50 us
+    // unless set), which would be most of a character's time; for the pacing
+    // the slack is a microsecond, and the thread's own comes back after.
+    const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
     std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
+    if (slack > 0) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0, 0, 0);
+#else
+    std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
+#endif
 }
 
 void PacingClock::WaitUntil(qint64 deadline) const {
@@ -36,17 +50,19 @@ void PacingClock::WaitUntil(qint64 deadline) const {
     }
 }
 
-double MeasureRoundNanoseconds(const std::function<qint64()>& nowNanoseconds) {
-    // Runs of about a millisecond on a PC of today: short enough that most
-    // of them see no interruption, long enough that reading the clock does
-    // not count.
-    constexpr qint64 kRounds = 1000000;
-    constexpr int kRuns = 9;
+double MeasureRoundNanoseconds(const PacingClock& clock) {
+    // Runs of a fraction of a millisecond on a PC of today: short enough
+    // that most of them see no interruption, long enough that reading the
+    // clock does not count.
+    constexpr qint64 kRounds = 500000;
+    constexpr int kRuns = 25;
+    constexpr qint64 kApartNanoseconds = 1000000;
     double fastest = 0;
     for (int run = 0; run < kRuns; ++run) {
-        const qint64 t0 = nowNanoseconds();
+        if (run > 0) clock.Sleep(kApartNanoseconds);
+        const qint64 t0 = clock.Now();
         CountRounds(kRounds);
-        const qint64 took = nowNanoseconds() - t0;
+        const qint64 took = clock.Now() - t0;
         const double perRound = static_cast<double>(took) / static_cast<double>(kRounds);
         if (run == 0 || perRound < fastest) fastest = perRound;
     }

@@ -23,16 +23,19 @@ struct PacingClock {
     void WaitUntil(qint64 deadline) const;
 
     // The part of a wait read off the clock in a loop rather than slept:
-    // what the system's sleep tends to overshoot by.
-    static constexpr qint64 kSpinTailNanoseconds = 80000;
+    // what the system's sleep tends to overshoot by (with the timer slack
+    // the sleep sets).
+    static constexpr qint64 kSpinTailNanoseconds = 40000;
 
     static qint64 SteadyNanoseconds();
 };
 
 // The time one round of the pacing loop (CountRounds) takes on this PC, in
-// nanoseconds: the fastest of several short timed runs of the loop, so that a
-// run slowed by other work on the machine does not count. At least 0.001.
-double MeasureRoundNanoseconds(const std::function<qint64()>& nowNanoseconds);
+// nanoseconds: the fastest of many short timed runs of the loop, a
+// millisecond's sleep apart, so that runs slowed by other work on the
+// machine, even for a few milliseconds, do not count. Takes about 40 ms.
+// At least 0.001.
+double MeasureRoundNanoseconds(const PacingClock& clock);
 
 // How long the pacing before a character lasts for the delay D: the time the
 // spin of D's rounds (SpinRoundsForDelay) took on the PC that measured the
