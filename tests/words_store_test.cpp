@@ -212,3 +212,35 @@ TEST_F(StoreTest, KeysAndValuesAreBoundNeverRunAsText) {
 }
 
 }  // namespace
+
+// The build counts references in one statement a word: it changes the record
+// SeekEqual would find (exact key, the first of equal keys), counts a null
+// field as 0, and tells when there was none.
+TEST_F(StoreTest, IncrementCountsOnTheRecordTheExactSeekFinds) {
+    IndexedTable& rom = db.Rom();
+    // A second DUP after the first: only the first is counted.
+    rom.AddNew();
+    ASSERT_TRUE(rom.SetField(words::kWord, "DUP"));
+    ASSERT_TRUE(rom.SetField(words::kDefinition, "user DUP"));
+    ASSERT_TRUE(rom.Update());
+    bool found = false;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(rom.IncrementFieldOfKey("DUP", words::kReferences, &found));
+        EXPECT_TRUE(found);
+    }
+    ASSERT_TRUE(rom.IncrementFieldOfKey("abc", words::kReferences, &found));
+    ASSERT_TRUE(rom.IncrementFieldOfKey("Dup", words::kReferences, &found));
+    EXPECT_FALSE(found);  // letter case counts, as for the seek
+    EXPECT_FALSE(rom.IncrementFieldOfKey("DUP", "NoSuchField", &found));
+
+    ASSERT_TRUE(rom.SeekEqual("DUP"));
+    EXPECT_EQ(rom.Field(words::kDefinition).toString(), "copy");
+    EXPECT_EQ(rom.Field(words::kReferences).toLongLong(), 3);
+    ASSERT_TRUE(rom.MoveNext());
+    EXPECT_EQ(rom.Field(words::kDefinition).toString(), "user DUP");
+    EXPECT_TRUE(rom.Field(words::kReferences).isNull());
+    ASSERT_TRUE(rom.SeekEqual("abc"));
+    EXPECT_EQ(rom.Field(words::kReferences).toLongLong(), 1);
+    ASSERT_TRUE(rom.SeekEqual("ABC"));
+    EXPECT_TRUE(rom.Field(words::kReferences).isNull());
+}

@@ -101,9 +101,10 @@ bool IndexedTable::Open(const QString& indexName) {
 }
 
 void IndexedTable::Close() {
-    for (sqlite::Statement* s :
-         {&seekEqual_, &seekAtOrAfter_, &first_, &last_, &next_, &insert_, &update_, &delete_})
+    for (sqlite::Statement* s : {&seekEqual_, &seekAtOrAfter_, &first_, &last_, &next_, &insert_,
+                                 &update_, &delete_, &increment_})
         s->Finalize();
+    incrementField_ = -1;
     open_ = false;
     hasRecord_ = false;
     havePosition_ = false;
@@ -124,6 +125,35 @@ bool IndexedTable::Fetch(sqlite::Statement& statement) {
     statement.Reset();
     mode_ = Mode::None;
     return ok;
+}
+
+bool IndexedTable::IncrementFieldOfKey(const QString& key, const QString& name, bool* found) {
+    if (found) *found = false;
+    if (!open_) return false;
+    const int field = FieldIndex(name);
+    if (field < 0) return false;
+    if (incrementField_ != field) {
+        increment_.Finalize();
+        incrementField_ = -1;
+        const QString column = Quoted(fields_.at(field));
+        const QString keyColumn = Quoted(keyField_);
+        // The same record as SeekEqual's: the first by key, then rowid.
+        if (!increment_.Prepare(database_,
+                                QStringLiteral("UPDATE ") + Quoted(table_) + QStringLiteral(" SET ") +
+                                    column + QStringLiteral(" = COALESCE(") + column +
+                                    QStringLiteral(", 0) + 1 WHERE rowid = (SELECT rowid FROM ") +
+                                    Quoted(table_) + QStringLiteral(" WHERE ") + keyColumn +
+                                    QStringLiteral(" = ?1 ORDER BY ") + keyColumn +
+                                    QStringLiteral(", rowid LIMIT 1)")))
+            return false;
+        incrementField_ = field;
+    }
+    increment_.Bind(1, key);
+    const sqlite::Statement::Step step = increment_.Next();
+    increment_.Reset();
+    if (step == sqlite::Statement::Step::Error) return false;
+    if (found) *found = sqlite3_changes(database_.Handle()) > 0;
+    return true;
 }
 
 bool IndexedTable::SeekEqual(const QString& key) {

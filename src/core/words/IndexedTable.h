@@ -65,6 +65,13 @@ public:
     // and MoveNext goes on to the record that followed it.
     bool Delete();
 
+    // Adds one to the integer field `name` (a null field counts as 0) of the
+    // record SeekEqual(key) would find, in one statement: the words build
+    // counts every reference this way. *found tells whether there was such
+    // a record. The current record is not changed. False when the database
+    // fails or the field is unknown.
+    bool IncrementFieldOfKey(const QString& key, const QString& name, bool* found);
+
     QString LastError() const { return database_.LastError(); }
 
 private:
@@ -80,6 +87,8 @@ private:
     int keyIndex_ = 0;
 
     sqlite::Statement seekEqual_, seekAtOrAfter_, first_, last_, next_, insert_, update_, delete_;
+    sqlite::Statement increment_;  // prepared for one field at first use
+    int incrementField_ = -1;
     bool open_ = false;
 
     qint64 rowid_ = 0;

@@ -297,12 +297,10 @@ void WordsBuild::CountReferences() {
     IndexedTable& rom = database_.Rom();
     for (const QString& word : line_.split(QLatin1Char(' '))) {
         if (!IsCountedWord(word)) continue;
-        Check(rom.SeekEqual(word));
-        if (rom.NoMatch()) continue;
-        const QVariant references = rom.Field(words::kReferences);
-        Check(rom.Edit());
-        rom.SetField(words::kReferences, references.isNull() ? 1 : references.toLongLong() + 1);
-        Check(rom.Update());
+        // One statement a word: found or not, the lookup and the count are
+        // the same step (the build's time is spent here).
+        bool found = false;
+        Check(rom.IncrementFieldOfKey(word, words::kReferences, &found));
     }
 }
 
