@@ -233,6 +233,8 @@ TEST_F(SimWordSets, FigProgramRunsOnTheFigBoard) {
     Write(QStringLiteral("FIGPROG.KEL"), Fixture(QStringLiteral("sim/FIGPROG.KEL")));
     const KelcRun run = Compile(QStringLiteral("figprog.kel"), QStringLiteral("4810Fig"));
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    // The program's own last line, VLIST, answered with its words.
+    EXPECT_TRUE(run.err.contains(QLatin1String("SHOW-SIGNS"))) << run.err.toStdString();
     // VLIST lists the program's words, newest first, without the forgotten one.
     const QString listing = Ask("VLIST");
     const int show = listing.indexOf(QLatin1String("SHOW-SIGNS"));

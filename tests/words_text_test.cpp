@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
+#include <QSet>
 
 using namespace kel;
 using namespace kel::test;
@@ -135,6 +137,53 @@ TEST(TemplateSourceTest, ShippedTemplatesOpenAndAreSound) {
             ASSERT_TRUE(db.Suggest().MoveNext());
         }
         EXPECT_GT(rows, 5) << c.file;
+    }
+}
+
+// Every word a template describes as the board's own is one the simulated
+// board knows: a user who looks a word up and types it gets no "not found".
+// The notation entries are not words and are left out.
+TEST(TemplateSourceTest, EveryTemplateWordExistsOnItsBoard) {
+    const QString templates = QStringLiteral(KELPC_SOURCE_TREE "/../templates/");
+    QVector<TemplateWord> notation;
+    QString error;
+    ASSERT_TRUE(ReadTemplateWords(templates + "notation.words", notation, &error))
+        << qPrintable(error);
+    QSet<QString> notationWords;
+    for (const TemplateWord& w : notation) notationWords.insert(w.word);
+    struct Case {
+        const char* file;
+        const char* board;
+    } cases[] = {{"KEL4810/W4810ANS.MDB", "4810ANS"},
+                 {"KEL4810/W4810Fig.MDB", "4810Fig"},
+                 {"KEL7731/W7731Fig.MDB", "7731Fig"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        QProcess sim;
+        sim.start(QStringLiteral(KELSIM_EXE),
+                  {QStringLiteral("--board"), QString::fromLatin1(c.board), QStringLiteral("--words")});
+        ASSERT_TRUE(sim.waitForFinished(60000));
+        ASSERT_EQ(sim.exitCode(), 0);
+        const QStringList listed = QString::fromLatin1(sim.readAllStandardOutput())
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QSet<QString> known(listed.begin(), listed.end());
+
+        WordsDatabase db;
+        ASSERT_TRUE(db.Open(QStringLiteral(KELPC_SOURCE_DATA) + QLatin1Char('/') + c.file))
+            << qPrintable(db.LastError());
+        int checked = 0;
+        QStringList missing;
+        ASSERT_TRUE(db.Rom().MoveFirst());
+        while (!db.Rom().EndOfTable()) {
+            const QString word = db.Rom().Field(words::kWord).toString().trimmed();
+            if (!notationWords.contains(word)) {
+                ++checked;
+                if (!known.contains(word.toUpper()) && !known.contains(word)) missing << word;
+            }
+            ASSERT_TRUE(db.Rom().MoveNext());
+        }
+        EXPECT_GT(checked, 100);
+        EXPECT_TRUE(missing.isEmpty()) << qPrintable(missing.join(QLatin1Char(' ')));
     }
 }
 

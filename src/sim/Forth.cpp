@@ -209,6 +209,9 @@ std::optional<std::uint16_t> Forth::findName(std::string_view name, bool* immedi
     for (std::size_t i = 0; i < count; ++i) {
         if (const auto xt = findInWordlist(name, orderEntry(i), immediate)) return xt;
     }
+    // fig-Forth looks in CURRENT after CONTEXT.
+    if (!TickGivesCodeField(type_) && count > 0 && cell(kCurrent) != orderEntry(0))
+        return findInWordlist(name, cell(kCurrent), immediate);
     return std::nullopt;
 }
 
@@ -265,8 +268,7 @@ std::vector<std::string> Forth::WordNames() const {
         std::uint16_t nfa = cell(wid);
         for (int guard = 0; nfa != 0 && guard < 20000; ++guard) {
             const std::uint16_t length = memory_[nfa] & kLengthMask;
-            if (!(memory_[nfa] & kSmudgeFlag))
-                newestFirst.push_back(stringAt(static_cast<std::uint16_t>(nfa + 1), length));
+            if (!(memory_[nfa] & kSmudgeFlag)) newestFirst.push_back(listedName(nfa));
             nfa = cell(static_cast<std::uint16_t>(nfa + 1 + length));
         }
     }
@@ -277,6 +279,13 @@ std::vector<std::string> Forth::WordNames() const {
         if (!seen) out.push_back(*it);
     }
     return out;
+}
+
+std::string Forth::listedName(std::uint16_t nfa) const {
+    const std::uint16_t length = memory_[nfa] & kLengthMask;
+    std::string name = stringAt(static_cast<std::uint16_t>(nfa + 1), length);
+    if (name == std::string(1, '\0')) name = "X";
+    return name;
 }
 
 std::optional<std::uint16_t> Forth::localSlot(std::string_view name) const {
@@ -327,6 +336,7 @@ void Forth::definePrimitive(const Primitive& p, std::uint16_t token) {
     const bool fig = !TickGivesCodeField(type_);
     if ((p.flags & kAnsOnly) && fig) return;
     if ((p.flags & kFigOnly) && !fig) return;
+    if (p.flags & kNoHeader) return;
     createHeader(p.name, token);
     const bool immediate =
         (p.flags & kImmediate) || ((p.flags & kImmediateOnFig) && !TickGivesCodeField(type_));
@@ -340,10 +350,12 @@ void Forth::installKernel() {
     Words::AddExtensionWords(primitives_);
     Words::AddFloatWords(primitives_);
     Words::AddHardwareWords(primitives_);
+    Words::AddFigWords(primitives_);
     for (std::size_t i = 0; i < primitives_.size(); ++i)
         definePrimitive(primitives_[i], static_cast<std::uint16_t>(i));
     setCell(kCatchReturn, xtOf("(END-CATCH)"));
     compileKernelSource();
+    Words::InstallFigWords(*this);
     if (here() > kKernelEnd) throw std::logic_error("kernel dictionary too large");
 }
 
@@ -491,6 +503,9 @@ void Forth::BeginLine(std::string_view line) {
     for (std::size_t i = 0; i < length; ++i) memory_[kTib + i] = static_cast<std::uint8_t>(line[i]);
     setCell(kSourceAddress, kTib);
     setCell(kSourceLength, static_cast<std::uint16_t>(length));
+    setCell(kNumberTib, static_cast<std::uint16_t>(length));
+    // The board has echoed the line, and its CR as a space, on the terminal's line.
+    setCell(kOut, static_cast<std::uint16_t>(line.size() + 1));
     setCell(kSourceId, 0);
     setCell(kToIn, 0);
     lineActive_ = true;
@@ -789,6 +804,12 @@ void Forth::printSigned(std::int32_t n) {
 void Forth::printUnsigned(std::uint32_t n) {
     type(formatNumber(n, false));
     emit(' ');
+}
+
+void Forth::emit(std::uint8_t c) {
+    output_.push_back(static_cast<char>(c & 0x7F));
+    // OUT counts the characters since the last line end (fig's formatting aid).
+    setCell(kOut, c == '\r' || c == '\n' ? 0 : static_cast<std::uint16_t>(cell(kOut) + 1));
 }
 
 void Forth::type(std::string_view text) {

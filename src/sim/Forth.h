@@ -2,6 +2,7 @@
 
 #include "sim/BoardHardware.h"
 #include "sim/BoardType.h"
+#include "sim/ScreenStore.h"
 
 #include <array>
 #include <cstdint>
@@ -92,6 +93,7 @@ private:
         kImmediateOnFig = 2,  // immediate on the fig-Forth boards only (their ')
         kAnsOnly = 4,         // known on the ANS board only
         kFigOnly = 8,         // known on the fig-Forth boards only
+        kNoHeader = 16,       // a token only: its header is made under another name
     };
     struct Primitive {
         const char* name;
@@ -172,12 +174,15 @@ private:
     std::string formatNumber(std::uint32_t magnitude, bool negative) const;
     void printSigned(std::int32_t n);
     void printUnsigned(std::uint32_t n);
-    void emit(std::uint8_t c) { output_.push_back(static_cast<char>(c & 0x7F)); }
+    void emit(std::uint8_t c);
     void type(std::string_view text);
     void typeMemory(std::uint16_t address, std::uint16_t length);
     std::string stringAt(std::uint16_t address, std::uint16_t length) const;
 
     void compileKernelSource();
+    void compileSource(const char* const* lines, std::size_t count);
+    // A word's name as listings show it (fig's null word is shown as X).
+    std::string listedName(std::uint16_t nfa) const;
     static std::optional<double> parseFloat(std::string_view text);
     double fpop();
 
@@ -229,6 +234,7 @@ private:
     std::vector<std::string> pendingLocals_;                            // declared by (LOCAL)
     std::map<std::string, std::string> substitutions_;                  // REPLACES, SUBSTITUTE
     BoardHardware hardware_;
+    ScreenStore screens_;  // the fig boards' discs: kept across COLD
 };
 
 }  // namespace kel::sim

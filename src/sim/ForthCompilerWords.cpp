@@ -239,7 +239,9 @@ const Forth::Primitive Forth::Words::kDefining[] = {
          const auto xt = f.findName(name, nullptr);
          f.currentWord_ = name;
          if (!xt) throw ForthError{"not found"};
-         if (*xt < kKernelEnd) throw ForthError{"protected"};
+         // fig's FENCE (0 on the ANS board) may protect more than the kernel.
+         if (*xt < kKernelEnd || static_cast<std::uint16_t>(*xt + 2) < f.cell(kFence))
+             throw ForthError{"protected"};
          std::uint16_t nfa = f.cell(f.cell(kCurrent));
          for (int guard = 0; nfa != 0 && guard < 20000; ++guard) {
              const std::uint16_t link =
@@ -404,7 +406,16 @@ const Forth::Primitive Forth::Words::kParsing[] = {
          f.commentOpen_ = !f.delimiterFound_ && f.cell(kSourceId) == 0;
      },
      kImmediate},
-    {"\\", [](Forth& f) { f.setCell(kToIn, f.cell(kSourceLength)); }, kImmediate},
+    // In a screen being loaded the comment ends with its line of 64 characters.
+    {"\\",
+     [](Forth& f) {
+         const std::uint16_t end = f.cell(kSourceLength);
+         const std::uint16_t in = f.cell(kToIn);
+         const int at = in - (f.delimiterFound_ ? 2 : 1);  // where the \ stands
+         const std::uint16_t lineEnd = static_cast<std::uint16_t>((at < 0 ? 0 : at) / 64 * 64 + 64);
+         f.setCell(kToIn, f.cell(kBlk) != 0 && lineEnd < end ? lineEnd : end);
+     },
+     kImmediate},
     {".(", [](Forth& f) { f.type(f.parse(')')); }, kImmediate},
     {".\"",
      [](Forth& f) {
@@ -627,16 +638,17 @@ void Forth::compileKernelSource() {
     static const char* const kPrelude[] = {
         ": /STRING ( addr n k -- addr' n' ) ROT OVER + -ROT - ;",
     };
-    auto compileLines = [this](const char* const* lines, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            BeginLine(lines[i]);
-            if (Run(100000) != LineResult::Finished)
-                throw std::logic_error("kernel source failed: " + TakeOutput());
-        }
-    };
-    compileLines(kPrelude, std::size(kPrelude));
-    compileLines(kSource, std::size(kSource));
-    if (TickGivesCodeField(type_)) compileLines(kAnsSource, std::size(kAnsSource));
+    compileSource(kPrelude, std::size(kPrelude));
+    compileSource(kSource, std::size(kSource));
+    if (TickGivesCodeField(type_)) compileSource(kAnsSource, std::size(kAnsSource));
+}
+
+void Forth::compileSource(const char* const* lines, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        BeginLine(lines[i]);
+        if (Run(100000) != LineResult::Finished)
+            throw std::logic_error("kernel source failed: " + TakeOutput());
+    }
 }
 
 }  // namespace kel::sim

@@ -398,7 +398,8 @@ const Forth::Primitive Forth::Words::kExtensionRunTime[] = {
     {"(REFILLED)",
      [](Forth& f) {
          f.setCell(kSourceAddress, kTib);
-         f.setCell(kSourceLength, f.pop());
+         f.setCell(kSourceLength, f.top());
+         f.setCell(kNumberTib, f.pop());
          f.setCell(kToIn, 0);
      }},
 };
@@ -432,7 +433,7 @@ const Forth::Primitive Forth::Words::kCoreExtension[] = {
     {"COMPILE,", [](Forth& f) { f.comma(f.pop()); }},
     {"MARKER", [](Forth& f) { makeMarker(f); }, kAnsOnly},
     {"S\\\"", [](Forth& f) { compileOrBufferString(f, parseEscaped(f)); }, kImmediate | kAnsOnly},
-    {"TIB", [](Forth& f) { f.push(kTib); }},
+    {"TIB", [](Forth& f) { f.push(kTib); }, kAnsOnly},
 };
 
 const Forth::Primitive Forth::Words::kDoubleExtension[] = {

@@ -37,6 +37,37 @@ constexpr std::size_t kOrderLimit = 8;
 constexpr std::uint16_t kWordlistLink = 0x093C;  // newest wordlist made by WORDLIST
 constexpr std::uint16_t kCatchReturn = 0x093E;   // threaded code: the end of CATCH
 
+// The user area of the fig boards starts with the variables above; n USER
+// gives kUserArea + n, and offsets from kFreeUserOffset up are the program's.
+constexpr std::uint16_t kUserArea = 0x0900;
+constexpr std::uint16_t kS0 = 0x0940;
+constexpr std::uint16_t kR0 = 0x0942;
+constexpr std::uint16_t kFigTib = 0x0944;  // fig's TIB: a variable holding the buffer's address
+constexpr std::uint16_t kWidth = 0x0946;
+constexpr std::uint16_t kWarning = 0x0948;
+constexpr std::uint16_t kFence = 0x094A;  // FORGET leaves the words below it
+constexpr std::uint16_t kBlk = 0x094C;
+constexpr std::uint16_t kOut = 0x094E;  // characters sent since the last line end
+constexpr std::uint16_t kScr = 0x0950;
+constexpr std::uint16_t kOffset = 0x0952;
+constexpr std::uint16_t kFld = 0x0954;
+constexpr std::uint16_t kCsp = 0x0956;
+constexpr std::uint16_t kRNumber = 0x0958;  // R#
+constexpr std::uint16_t kNumberTib = 0x095A;  // #TIB
+constexpr std::uint16_t kPrev = 0x095C;
+constexpr std::uint16_t kUse = 0x095E;
+constexpr std::uint16_t kFreeUserOffset = 0x0060;
+
+// fig's origin area (+ORIGIN): the cold-start values of the user variables
+// from offset 0C hex on; the cells before stay 0, so that executing address
+// 0 stops with an error.
+constexpr std::uint16_t kOrigin = 0x0000;
+
+// SP@ and RP@ copy the stacks here, top first at the lowest address, so
+// that fig programs can read them through the address they leave.
+constexpr std::uint16_t kDataStackImageEnd = 0x0600;    // the value of S0
+constexpr std::uint16_t kReturnStackImageEnd = 0x0800;  // the value of R0
+
 constexpr std::uint16_t kTib = 0x0A00;
 constexpr std::uint16_t kTibSize = 0x0100;
 constexpr std::uint16_t kWordBuffer = 0x0B00;
@@ -48,6 +79,13 @@ constexpr std::uint16_t kKernelEnd = 0x5000;
 // ALLOCATE, FREE and RESIZE take their blocks from here.
 constexpr std::uint16_t kHeapStart = 0x5000;
 constexpr std::uint16_t kHeapEnd = 0x8000;
+// The fig boards have no ALLOCATE: their two disc buffers (a cell of block
+// number and update bit, 1024 bytes, two null bytes) lie in that area.
+constexpr std::uint16_t kFirstBuffer = 0x7000;
+constexpr std::uint16_t kBufferBytes = 1024;
+constexpr std::uint16_t kBufferSize = kBufferBytes + 4;
+constexpr std::uint16_t kBufferCount = 2;
+constexpr std::uint16_t kBufferLimit = kFirstBuffer + kBufferCount * kBufferSize;
 
 constexpr unsigned kImmediateFlag = 0x80;
 constexpr unsigned kSmudgeFlag = 0x40;

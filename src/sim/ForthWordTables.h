@@ -8,6 +8,7 @@
 #include "sim/Forth.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,6 +92,27 @@ struct Forth::Words {
     static std::string nameOfXt(Forth& f, std::uint16_t xt);
     static void declareLocal(Forth& f, const std::string& name);
     static void endLocals(Forth& f);
+
+    // ForthFigWords.cpp: fig-FORTH's block, error, user-variable and inner
+    // words, and the ANS board's obsolescent #TIB, CONVERT and QUERY.
+    static void AddFigWords(std::vector<Primitive>& to);
+    static void InstallFigWords(Forth& f);  // after the kernel source
+    static const Primitive kFigRunTime[];
+    static const Primitive kFigUserVariables[];
+    static const Primitive kFigBlocks[];
+    static const Primitive kFigErrors[];
+    static const Primitive kFigInner[];
+    static std::uint16_t blockBuffer(Forth& f, std::uint16_t block, bool read);
+    static void writeBuffer(Forth& f, std::uint16_t buffer);
+    static void transfer(Forth& f, std::uint16_t address, std::uint16_t block, bool read);
+    static void load(Forth& f, std::uint16_t screen);
+    static std::string messageText(Forth& f, std::int16_t n);
+    static void figError(Forth& f, std::int16_t n);
+    static std::uint16_t snapshot(Forth& f, const std::vector<std::uint16_t>& stack,
+                                  std::uint16_t end);
+    static std::optional<std::uint16_t> findFrom(Forth& f, std::string_view name,
+                                                 std::uint16_t nfa);
+    static void pushFound(Forth& f, std::optional<std::uint16_t> nfa);
 
     // ForthFloatWords.cpp: the floating-point words.
     static void AddFloatWords(std::vector<Primitive>& to);
