@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -134,6 +136,22 @@ protected:
         StartBoard(QStringLiteral("4810ANS"));
         RunTests(name, Fixture(QStringLiteral("sim/wordsets/%1.KEL").arg(name)),
                  QStringLiteral("T{"));
+    }
+    // Lines sent in order to one board; each reply is the echo, a space, the
+    // response, then " ok" when the line ended at the prompt.
+    struct AskCase {
+        const char* line;
+        const char* response;
+        bool ok = true;
+    };
+    void RunAsks(const std::vector<AskCase>& cases) {
+        for (const AskCase& c : cases) {
+            const QString line = QString::fromLatin1(c.line);
+            const QString expected = (line + QLatin1Char(' ') + QString::fromLatin1(c.response) +
+                                      (c.ok ? QStringLiteral(" ok") : QString()))
+                                         .trimmed();
+            EXPECT_EQ(Ask(c.line), expected) << c.line;
+        }
     }
 };
 
@@ -253,6 +271,136 @@ TEST_F(SimWordSets, FigProgramRunsOnTheFigBoard) {
     EXPECT_EQ(Ask("CATCH"), QStringLiteral("CATCH CATCH ?  - not found"));
 }
 
+// fig-FORTH's arithmetic and inner words on the fig board.
+TEST_F(SimWordSets, FigInnerWords) {
+    StartBoard(QStringLiteral("4810Fig"));
+    RunAsks({
+        {"1 -2 +- . 5 3 +- . 7. -1 D+- D. 7. 1 D+- D.", "-1 5 -7 7 "},
+        {"0 1 2 3 + + + . C/L .", "6 64 "},
+        {"100000. 7 M/MOD D. . -7. 2 M/ . .", "14285 5 -3 -1 "},
+        {"5. DLITERAL D. : DL [ 6. ] DLITERAL ; DL D.", "5 6 "},
+        // SP@ leaves the address of the top as it was; S0 holds the bottom.
+        {"1 2 3 SP@ @ . SP@ 2+ @ . S0 @ SP@ - 2/ . SP! DEPTH .", "3 2 4 0 "},
+        {"4 5 RP@ R0 @ = . . .", "-1 5 4 "},
+        // RP! empties the return stack: the definition ends at the interpreter.
+        {": RR 1 RP! 2 ; RR . .", "2 1 "},
+        {": SQ DUP * ; -FIND SQ ROT ' SQ = . . . -FIND NOPE .", "-1 -1 130 0 "},
+        {"HEX 41 10 DIGIT . . 47 10 DIGIT . DECIMAL CHAR 7 8 DIGIT . . CHAR 8 8 DIGIT .",
+         "-1 A 0 -1 7 0 "},
+        {"HERE 3 C, CHAR 1 C, CHAR 2 C, CHAR 3 C, BL C, 0 0 ROT (NUMBER) C@ . D.", "32 123 "},
+        {"HERE 5 C, CHAR - C, CHAR 1 C, CHAR 2 C, CHAR . C, CHAR 5 C, NUMBER D. DPL ?", "-125 1 "},
+        {"HERE 2 C, CHAR 1 C, CHAR Z C, NUMBER", "1Z ?  - MSG # 0", false},
+        {"' SQ NFA 1 TRAVERSE ' SQ 5 - = . ' SQ 5 - -1 TRAVERSE ' SQ NFA = .", "-1 -1 "},
+        {"LATEST ' SQ NFA = . HERE 3 C, CHAR S C, CHAR Q C, CHAR ! C, LATEST (FIND) .", "-1 0 "},
+        {"HERE 2 C, CHAR S C, CHAR Q C, LATEST (FIND) . . ' SQ = .", "-1 130 -1 "},
+        {"3 SQ . SMUDGE 3 SQ", "9 SQ ?  - not found", false},
+        {"SMUDGE 4 SQ .", "16 "},
+        {": LITS [ ' LIT CFA , 7 , ] ; LITS .", "7 "},
+        {": ZB [ ' 0BRANCH CFA , HERE 0 , ] 11 [ HERE SWAP ! ] 22 ; 0 ZB . 1 ZB . .", "22 22 11 "},
+        {": UP5 0 [ HERE ] 1+ DUP 5 = [ ' 0BRANCH CFA , BACK ] ; UP5 .", "5 "},
+        {": LOOPS 0 BEGIN 1+ DUP 3 = END ; LOOPS . 2 R .", "3 R ?  - return stack empty", false},
+        {": RCOPY 8 >R R R> + ; RCOPY .", "16 "},
+        // Without an assembler the words after ;CODE run as after DOES>.
+        {": DEF <BUILDS , ;CODE @ 1+ ; 41 DEF D41 D41 .", "42 "},
+        {"1 2 INTERPRET 3 + . .", "5 1 "},
+        {"5 ;S 6 .", ""},
+        {". TASK", "5 "},
+        {"1 2 MON 3 .", ""},
+        {"DEPTH .", "0 "},
+    });
+}
+
+// The user variables and the compiler-security and error words.
+TEST_F(SimWordSets, FigUserVariablesAndErrors) {
+    StartBoard(QStringLiteral("4810Fig"));
+    RunAsks({
+        {"FENCE @ HERE = . 30 +ORIGIN @ HERE = . 18 +ORIGIN @ S0 @ = .", "-1 -1 -1 "},
+        {"IN @ . OUT @ .", "5 17 "},
+        {"2 OUT ! 65 EMIT OUT @ . TIB @ C@ EMIT WIDTH ?", "A3 231 "},
+        {"96 USER UV 5 UV ! UV @ . UV 2304 - . 98 USER UW 6 UW ! UV ?", "5 96 5 "},
+        {": KEEP ; HERE FENCE ! FORGET KEEP", "KEEP ?  - protected", false},
+        {"VOCABULARY ED ED DEFINITIONS : HI .\" hi\" ; HI FORTH HI", "hihi"},
+        {"FORTH DEFINITIONS HI", "HI ?  - not found", false},
+        {"ED HI 3 DUP * . FORTH", "hi9 "},
+        {"ED VOC-LINK @ @ ' HI NFA = . FORTH", "-1 "},
+        {": T1 ?COMP ; T1", "T1 ?  - MSG # 17", false},
+        {": T3 ?EXEC ; IMMEDIATE : T4 T3 ;", "T3 ?  - MSG # 18", false},
+        {"T3 1 1 ?PAIRS 1 2 ?PAIRS", "?PAIRS ?  - MSG # 19", false},
+        {": T5 !CSP 1 ?CSP ; T5", "T5 ?  - MSG # 20", false},
+        {": T6 !CSP ?CSP 6 ; T6 .", "6 "},
+        {"?LOADING", "?LOADING ?  - MSG # 22", false},
+        {"-->", "--> ?  - MSG # 22", false},
+        {"1 2 3 ?STACK . . .", "3 2 1 "},
+        {"0 9 ?ERROR 1 . 1 9 ?ERROR", "1 ?ERROR ?  - MSG # 9", false},
+        {"5 ERROR", "ERROR ?  - MSG # 5", false},
+        {"17 MESSAGE", "MSG # 17 "},
+        // WARNING negative: ERROR runs (ABORT), which ends the line quietly.
+        {"-1 WARNING ! 1 2 5 ERROR", ""},
+        {"DEPTH . 0 WARNING !", "0 "},
+    });
+}
+
+// The block words over the board's discs: screens written through the
+// buffers, loaded, listed, and kept across COLD.
+TEST_F(SimWordSets, FigBlocksAndScreens) {
+    StartBoard(QStringLiteral("4810Fig"));
+    RunAsks({
+        {": PUT ( line scr -- ) (LINE) DROP 0 WORD COUNT ROT SWAP CMOVE UPDATE ;", ""},
+        {"0 7 PUT ( squares )", ""},
+        {"1 7 PUT : CUBE DUP DUP * * ; 3 CUBE .", ""},
+        {"2 7 PUT 111 . ;S 222 .", ""},
+        {"7 LOAD", "27 111 "},
+        {"4 CUBE . 1 7 .LINE", "64 : CUBE DUP DUP * * ; 3 CUBE ."},
+        {"0 8 PUT 333 . -->", ""},
+        {"0 9 PUT 444 . BLK ?", ""},
+        {"8 LOAD BLK ?", "333 444 9 0 "},
+        {"7 9 INDEX", "\r\n\r\n  7 ( squares )\r\n  8 333 . -->\r\n  9 444 . BLK ?"},
+        {"0 12 PUT 1 . \\ 2 .", ""},
+        {"1 12 PUT 3 .", ""},
+        {"12 LOAD", "1 3 "},
+        {"FLUSH EMPTY-BUFFERS 8 LOAD", "333 444 9 "},
+        {"0 10 PUT 555 .", ""},
+        {"EMPTY-BUFFERS 10 LOAD", ""},
+        // A changed buffer is written back before it is used for another block.
+        {"0 11 PUT 666 .", ""},
+        {"12 BLOCK DROP 13 BLOCK DROP EMPTY-BUFFERS 11 LOAD", "666 "},
+        {"DR1 7 LOAD OFFSET ? DR0 OFFSET ?", "250 0 "},
+        {"FIRST 7 1 R/W FIRST C@ EMIT EMPTY-BUFFERS", "("},
+        {"14 BUFFER DUP B/BUF BLANKS CHAR Z SWAP C! UPDATE FLUSH EMPTY-BUFFERS 14 BLOCK C@ EMIT",
+         "Z"},
+        {"FIRST +BUF DROP FIRST - . FIRST +BUF DROP +BUF DROP FIRST = . LIMIT FIRST - .",
+         "1028 -1 2056 "},
+        {"7 BLOCK PREV @ 2+ = . B/BUF . B/SCR .", "-1 1024 1 "},
+        {"500 BLOCK", "BLOCK ?  - invalid block number", false},
+        {"0 LOAD", "LOAD ?  - invalid block number", false},
+        // Message n is line n from screen 4 on once WARNING is set.
+        {"1 4 PUT Custom message one", ""},
+        {"1 WARNING ! 1 MESSAGE 1 ERROR", "Custom message one ERROR ?  - Custom message one",
+         false},
+        {"1 WARNING ! 2 ERROR", "ERROR ?  - MSG # 2", false},
+        {"0 WARNING ! HEX 7 LIST SCR ? BASE ?",
+         "\r\nSCR # 7 \r\n  0 ( squares )\r\n  1 : CUBE DUP DUP * * ; 3 CUBE ."
+         "\r\n  2 111 . ;S 222 .\r\n  3 \r\n  4 \r\n  5 \r\n  6 \r\n  7 \r\n  8 "
+         "\r\n  9 \r\n 10 \r\n 11 \r\n 12 \r\n 13 \r\n 14 \r\n 15 \r\n7 10 "},
+        {"FLUSH COLD", ""},
+        {"7 LOAD", "27 111 "},
+    });
+    const QString triad = Ask("8 TRIAD");
+    EXPECT_TRUE(
+        triad.contains(QLatin1String("SCR # 6 ")) && triad.contains(QLatin1String("SCR # 8 ")) &&
+        triad.contains(QLatin1String("MSG # 15")) && !triad.contains(QLatin1String("SCR # 9")))
+        << triad.toStdString();
+}
+
+// The ANS board's obsolescent words for the terminal input buffer.
+TEST_F(SimWordSets, AnsObsolescentInputWords) {
+    StartBoard(QStringLiteral("4810ANS"));
+    RunAsks({
+        {"#TIB ?", "6 "},
+        {"HERE 3 C, CHAR 4 C, CHAR 2 C, CHAR x C, 7. ROT CONVERT C@ EMIT D.", "x742 "},
+    });
+}
+
 // kelsim --words lists every word of each board, once, oldest first.
 TEST(SimWordsListing, EachBoardListsItsWords) {
     struct Case {
@@ -286,6 +434,18 @@ TEST(SimWordsListing, EachBoardListsItsWords) {
         EXPECT_EQ(words.count(QStringLiteral("VARIABLE")), 1) << "each name once";
         // Oldest first: the kernel's first word before the kernel source's last.
         EXPECT_LT(words.indexOf(QStringLiteral("DUP")), words.indexOf(QStringLiteral("ACCEPT")));
+    }
+}
+
+// QUERY takes the next line from the link as the input, on each board.
+TEST(SimWordSetsAtThePrompt, QueryTakesTheNextLineAsTheInput) {
+    for (const auto type : {kel::sim::BoardType::Kel4810Ans, kel::sim::BoardType::Kel4810Fig}) {
+        kel::sim::Board board(type);
+        const std::string first = board.Feed("QUERY 9 .\r");
+        EXPECT_EQ(first.find("ok"), std::string::npos) << "QUERY waits: " << first;
+        const std::string reply = board.Feed("5 6 * .\r");
+        EXPECT_NE(reply.find("5 6 * .30  ok\r\n"), std::string::npos) << reply;
+        EXPECT_NE(board.Feed("DEPTH .\r").find("DEPTH . 0  ok"), std::string::npos);
     }
 }
 

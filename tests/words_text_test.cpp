@@ -160,8 +160,9 @@ TEST(TemplateSourceTest, EveryTemplateWordExistsOnItsBoard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.board);
         QProcess sim;
-        sim.start(QStringLiteral(KELSIM_EXE),
-                  {QStringLiteral("--board"), QString::fromLatin1(c.board), QStringLiteral("--words")});
+        sim.start(
+            QStringLiteral(KELSIM_EXE),
+            {QStringLiteral("--board"), QString::fromLatin1(c.board), QStringLiteral("--words")});
         ASSERT_TRUE(sim.waitForFinished(60000));
         ASSERT_EQ(sim.exitCode(), 0);
         const QStringList listed = QString::fromLatin1(sim.readAllStandardOutput())

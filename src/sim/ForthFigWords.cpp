@@ -64,9 +64,8 @@ struct Alias {
     const char* primitive;
 };
 constexpr Alias kFigAliases[] = {
-    {"LIT", "(LIT)"},      {"BRANCH", "(BRANCH)"}, {"0BRANCH", "(0BRANCH)"},
-    {"R", "R@"},           {"M/", "SM/REM"},       {"END", "UNTIL"},
-    {"(;CODE)", "(DOES>)"},
+    {"LIT", "(LIT)"}, {"BRANCH", "(BRANCH)"}, {"0BRANCH", "(0BRANCH)"}, {"R", "R@"},
+    {"M/", "SM/REM"}, {"END", "UNTIL"},       {"(;CODE)", "(DOES>)"},
 };
 
 }  // namespace
@@ -137,9 +136,9 @@ void Forth::Words::load(Forth& f, std::uint16_t screen) {
     ++f.nestedDepth_;
     try {
         while (f.cell(kBlk) != 0) {
-            f.setCell(kSourceAddress, blockBuffer(f, static_cast<std::uint16_t>(
-                                                         f.cell(kBlk) + f.cell(kOffset)),
-                                                  true));
+            f.setCell(
+                kSourceAddress,
+                blockBuffer(f, static_cast<std::uint16_t>(f.cell(kBlk) + f.cell(kOffset)), true));
             f.setCell(kSourceLength, kBufferBytes);
             if (!f.interpretNextToken()) break;
         }
@@ -167,7 +166,8 @@ std::string Forth::Words::messageText(Forth& f, std::int16_t n) {
         const int block = kMessageScreen + screens;
         if (block < 0) BadBlock();
         const std::uint16_t at = blockBuffer(f, static_cast<std::uint16_t>(block), true);
-        std::string text = f.stringAt(static_cast<std::uint16_t>(at + line * kLineBytes), kLineBytes);
+        std::string text =
+            f.stringAt(static_cast<std::uint16_t>(at + line * kLineBytes), kLineBytes);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         if (!text.empty()) return text;
     }
@@ -229,15 +229,14 @@ void Forth::Words::pushFound(Forth& f, std::optional<std::uint16_t> nfa) {
 const Forth::Primitive Forth::Words::kFigRunTime[] = {
     {"(DOUSER)",
      [](Forth& f) {
-         f.push(static_cast<std::uint16_t>(kUserArea + f.cell(static_cast<std::uint16_t>(f.w_ + 2))));
+         f.push(
+             static_cast<std::uint16_t>(kUserArea + f.cell(static_cast<std::uint16_t>(f.w_ + 2))));
      },
      kFigOnly | kNoHeader},
-    {"(DOVOCABULARY)",
-     [](Forth& f) { f.setOrderEntry(0, static_cast<std::uint16_t>(f.w_ + 2)); },
+    {"(DOVOCABULARY)", [](Forth& f) { f.setOrderEntry(0, static_cast<std::uint16_t>(f.w_ + 2)); },
      kFigOnly | kNoHeader},
     // The null word, found where a line ends on fig systems; shown as X.
-    {"(NULL-WORD)",
-     [](Forth& f) { f.setCell(kToIn, f.cell(kSourceLength)); },
+    {"(NULL-WORD)", [](Forth& f) { f.setCell(kToIn, f.cell(kSourceLength)); },
      kFigOnly | kNoHeader},
     // ( addr n -- ): the text becomes the terminal's input (QUERY).
     {"(QUERY)",
@@ -406,9 +405,9 @@ const Forth::Primitive Forth::Words::kFigInner[] = {
      [](Forth& f) {
          f.need(2);
          const std::uint16_t nfa = f.pop(), counted = f.pop();
-         pushFound(f, findFrom(f, f.stringAt(static_cast<std::uint16_t>(counted + 1),
-                                             f.memory_[counted]),
-                               nfa));
+         pushFound(
+             f, findFrom(f, f.stringAt(static_cast<std::uint16_t>(counted + 1), f.memory_[counted]),
+                         nfa));
      },
      kFigOnly},
     // The next word of the input, looked up in CONTEXT and then in CURRENT.
@@ -436,7 +435,9 @@ const Forth::Primitive Forth::Words::kFigInner[] = {
                  dpl = 0;
                  continue;
              }
-             const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'Z' ? c - 'A' + 10 : -1;
+             const int d = c >= '0' && c <= '9'   ? c - '0'
+                           : c >= 'A' && c <= 'Z' ? c - 'A' + 10
+                                                  : -1;
              if (d < 0 || static_cast<std::uint32_t>(d) >= base) {
                  f.currentWord_ = text;
                  figError(f, kNotFoundError);
@@ -473,9 +474,7 @@ const Forth::Primitive Forth::Words::kFigInner[] = {
          throw ForthError{"bad address"};
      },
      kFigOnly},
-    {"SMUDGE",
-     [](Forth& f) { f.memory_[f.cell(f.cell(kCurrent))] ^= kSmudgeFlag; },
-     kFigOnly},
+    {"SMUDGE", [](Forth& f) { f.memory_[f.cell(f.cell(kCurrent))] ^= kSmudgeFlag; }, kFigOnly},
     // The outer interpreter over the rest of the input.
     {"INTERPRET",
      [](Forth& f) {
@@ -492,8 +491,7 @@ const Forth::Primitive Forth::Words::kFigInner[] = {
      kFigOnly},
     {"SP@", [](Forth& f) { f.push(snapshot(f, f.stack_, kDataStackImageEnd)); }, kFigOnly},
     {"SP!", [](Forth& f) { f.stack_.clear(); }, kFigOnly},
-    {"RP@", [](Forth& f) { f.push(snapshot(f, f.returnStack_, kReturnStackImageEnd)); },
-     kFigOnly},
+    {"RP@", [](Forth& f) { f.push(snapshot(f, f.returnStack_, kReturnStackImageEnd)); }, kFigOnly},
     // Empties the return stack: a running definition carries on to its end
     // and then returns to the interpreter, its caller being gone.
     {"RP!",
@@ -503,7 +501,11 @@ const Forth::Primitive Forth::Words::kFigInner[] = {
          if (f.ip_ != 0) f.rpush(0);
      },
      kFigOnly},
-    {"MON", [](Forth&) { throw ForthError{-1, "aborted"}; }, kFigOnly},
+    {"MON",
+     [](Forth&) {
+         throw ForthError{-1, "aborted"};
+     },
+     kFigOnly},
     {"VOCABULARY",
      [](Forth& f) {
          const std::string name(f.parseNameOrFail());
@@ -588,9 +590,17 @@ void Forth::Words::InstallFigWords(Forth& f) {
     // The origin area as fig lays it out: newest word, backspace, user area,
     // S0, R0, TIB, WIDTH, WARNING, FENCE, DP and VOC-LINK after COLD.
     const std::uint16_t coldValues[] = {
-        f.cell(kForthHead), 8,     kUserArea,   kDataStackImageEnd,
-        kReturnStackImageEnd, kTib, kLengthMask, 0,
-        UserDictionaryStart(f.type_), UserDictionaryStart(f.type_), 0,
+        f.cell(kForthHead),
+        8,
+        kUserArea,
+        kDataStackImageEnd,
+        kReturnStackImageEnd,
+        kTib,
+        kLengthMask,
+        0,
+        UserDictionaryStart(f.type_),
+        UserDictionaryStart(f.type_),
+        0,
     };
     std::uint16_t at = kOrigin + 0x0C;
     for (std::uint16_t v : coldValues) {
