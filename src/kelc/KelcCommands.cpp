@@ -9,6 +9,7 @@
 #include "core/compiler/CompileCommands.h"
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/CompileReport.h"
+#include "core/compiler/ResumeState.h"
 #include "core/compiler/SourceText.h"
 #include "core/editor/Unravel.h"
 #include "core/link/Connection.h"
@@ -103,6 +104,7 @@ int ExitStatusFor(CompileOutcome outcome) {
         case CompileOutcome::FileNotFound:
         case CompileOutcome::LineTooLong:
         case CompileOutcome::None:
+        case CompileOutcome::ResumeRefused:
             return kExitRefused;
     }
     return kExitRefused;
@@ -141,6 +143,7 @@ int BoardSession::Open() {
     // Settings the source changes (QUICK lines) go to a copy of the settings
     // file: a run from the command line, with its overrides, leaves the
     // user's settings as they are.
+    settingsFolder = program.derived.WindowsFolder;
     if (scratch_.isValid()) {
         const QString copy = scratch_.path() + QStringLiteral("/");
         QFile::copy(program.SettingsFilePath(), copy + QStringLiteral("KEL-PC.INI"));
@@ -152,6 +155,8 @@ int BoardSession::Open() {
         PrintLine(stdout, line);
     });
     engine = std::make_unique<CompileEngine>(program, link, *report);
+    engine->ResumeStatePath = ResumeStateFilePath(settingsFolder);
+    link.onBoardRestart = [this] { engine->BoardRestarted(); };
     if (!options.quiet)
         engine->hooks.answerReceived = [this](const QString& answer) {
             if (beforeOutput) beforeOutput();
@@ -166,7 +171,18 @@ int RunCompile(const KelcOptions& o) {
     if (!o.transcript.isEmpty())
         session.engine->TranscriptTarget = QFileInfo(o.transcript).absoluteFilePath();
     CompileProgressDisplay progress(session);
-    session.engine->CompileFile(ProgramName(o.file));
+    if (o.resume) {
+        const ResumeState kept = session.engine->KeptResumeState();
+        if (!o.file.isEmpty() && kept.IsValid() && kept.topLevelFile != ProgramName(o.file)) {
+            PrintLine(stderr, QStringLiteral("kelc: the compilation kept for resuming is ") +
+                                  kept.topLevelFile + QStringLiteral(", not ") +
+                                  ProgramName(o.file));
+            return kExitRefused;
+        }
+        session.engine->ResumeCompile();
+    } else {
+        session.engine->CompileFile(ProgramName(o.file));
+    }
     progress.Finish();
     session.connection.CloseChannel();
     if (session.prompter.RefusedQuestion()) return kExitRefused;

@@ -21,6 +21,7 @@ bool IsNumber(const QString& text) {
 QString KelcHelpText() {
     return QStringLiteral(
         "Usage: kelc compile FILE [options]\n"
+        "  or:  kelc compile --resume [FILE] [options]\n"
         "  or:  kelc unravel FILE [--strip] -o OUT\n"
         "  or:  kelc database FILE [-o DB] [--suggestions]\n"
         "  or:  kelc upload START END -o FILE [--format srec|ihex] [options]\n"
@@ -74,6 +75,13 @@ QString KelcHelpText() {
         "                       reply lines, to FILE as tab-separated text\n"
         "                       (without it, the setting \"Compile transcript\"\n"
         "                       writes it beside the top-level file as NAME.TSV)\n"
+        "  --resume             compile: go on from the line where the last\n"
+        "                       compilation stopped on a board error, a halt or a\n"
+        "                       board not responding (kept in the settings folder),\n"
+        "                       after the fix; refused when a file changed before\n"
+        "                       that line, the board was restarted or another\n"
+        "                       compilation ran since (FILE, when given, must be\n"
+        "                       the program that stopped)\n"
         "  --quiet              do not print the board's answers\n"
         "  --questions default|fail\n"
         "                       questions get their default answer (default), or are\n"
@@ -147,6 +155,8 @@ std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QStrin
         } else if (arg == QLatin1String("--transcript")) {
             if (!value(&o.transcript) || o.transcript.isEmpty())
                 return fail(QStringLiteral("--transcript needs a file name"));
+        } else if (arg == QLatin1String("--resume")) {
+            o.resume = true;
         } else if (arg == QLatin1String("--quiet")) {
             o.quiet = true;
         } else if (arg == QLatin1String("--questions")) {
@@ -186,15 +196,19 @@ std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QStrin
         if (o.output.isEmpty()) return fail(QStringLiteral("upload needs -o FILE"));
         o.file = o.output;
     } else {
-        if (positional.size() != 2)
+        // "compile --resume" takes its file from the kept state.
+        const bool resumeAlone = o.resume && positional.size() == 1;
+        if (positional.size() != 2 && !resumeAlone)
             return fail(QStringLiteral("expected a command and a file (see kelc --help)"));
-        o.file = positional.at(1);
+        o.file = positional.value(1);
         if (!QStringList{"compile", "unravel", "database", "download", "reflash"}.contains(
                 o.command))
             return fail(QStringLiteral("unknown command ") + o.command);
     }
     if (o.suggestions && o.command != QLatin1String("database"))
         return fail(QStringLiteral("--suggestions is an option of database"));
+    if (o.resume && o.command != QLatin1String("compile"))
+        return fail(QStringLiteral("--resume goes with compile"));
     if (o.command == QLatin1String("unravel") && o.output.isEmpty())
         return fail(QStringLiteral("unravel needs -o OUT"));
     if (!o.port.isEmpty() && !o.remote.isEmpty())

@@ -37,6 +37,7 @@ struct KelcOptions {
     std::optional<bool> noCompileDisplay;
     bool noEchoCheck = false;
     QString transcript;  // compile: write the transcript to this file
+    bool resume = false;  // compile: go on from the kept failing line
     bool quiet = false;
     StderrPrompter::Questions questions = StderrPrompter::Questions::Default;
     bool strip = false;

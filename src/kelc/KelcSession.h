@@ -68,6 +68,10 @@ public:
     // takes itself off its line).
     std::function<void()> beforeOutput;
 
+    // The user's settings folder (the run's settings go to a scratch copy):
+    // the folder of the state a compilation keeps for resuming.
+    QString settingsFolder;
+
 private:
     QTemporaryDir scratch_;
     bool halting_ = false;

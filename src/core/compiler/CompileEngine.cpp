@@ -11,6 +11,8 @@
 #include "core/link/Link.h"
 #include "core/link/TerminalScreen.h"
 
+#include <QFile>
+
 namespace kel {
 
 namespace {
@@ -124,11 +126,32 @@ void CompileEngine::ShowProgressLabels(bool shown) {
 }
 
 bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
+    if (RefuseToStart(path)) return false;
+    RunState& run = program_.run;
+    // Another compilation runs: a compilation kept for resuming is no longer
+    // the board's last.
+    if (!ResumeStatePath.isEmpty()) MarkResumeSuperseded(ResumeStatePath, ShortenName(path));
+    run.BusyState = BusyState::Compiling;
+    BeginRun();
+    SetTopLevelFolder(program_, path);
+    run.TopLevelFile = path;
+    topLevelFile_ = path;
+    Includes().Reset(path);
+    Includes().Current().diskPath = diskPath;
+    condition.Reset();
+    topLevelDiskPath_ = diskPath;
+    Progress = LineProgress{};
+    Progress.total = CountIncludeTreeLines(program_, path, diskPath);
+    RunSteps();
+    return true;
+}
+
+bool CompileEngine::RefuseToStart(const QString& path) {
     RunState& run = program_.run;
     if (run.BusyState == BusyState::BuildingWords) {
         program_.Prompt().inform(PromptIcon::Exclamation,
                                  QStringLiteral("Wait until database complete before compiling"));
-        return false;
+        return true;
     }
     // A compile command reached through the event loop while a compilation
     // runs must not start a second one inside it: the engine's state is single.
@@ -136,36 +159,34 @@ bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
         program_.Prompt().inform(
             PromptIcon::Exclamation,
             QStringLiteral("Wait until compilation complete before compiling"));
-        return false;
+        return true;
     }
     if (path.right(4) != QLatin1String(".KEL")) {
         program_.Prompt().inform(PromptIcon::Exclamation,
                                  QStringLiteral("Extension not .KEL, can not compile"));
-        return false;
+        return true;
     }
+    return false;
+}
 
-    run.BusyState = BusyState::Compiling;
+void CompileEngine::BeginRun() {
     Outcome = CompileOutcome::None;
-    TerminalScreen& screen = Screen();
-    screen.ComInputTimerRunning = false;
+    Screen().ComInputTimerRunning = false;
     report_.ResetReport();
     if (hooks.focusTerminal) hooks.focusTerminal();
     if (hooks.focusReport) hooks.focusReport();
-
-    run.CompileStatus = CompileStatus::Running;
-    SetTopLevelFolder(program_, path);
-    run.TopLevelFile = path;
-    Includes().Reset(path);
-    Includes().Current().diskPath = diskPath;
-    condition.Reset();
+    program_.run.CompileStatus = CompileStatus::Running;
     QuietBuffer = QString(kQuietBufferLength, QLatin1Char(' '));
     quietColumn_ = 0;
     previousValid_ = false;
     errorFile_.clear();
-    topLevelDiskPath_ = diskPath;
+    stopPoint_ = ResumePoint{};
     LastTranscriptPath.clear();
-    Progress = LineProgress{};
-    Progress.total = CountIncludeTreeLines(program_, path, diskPath);
+}
+
+void CompileEngine::RunSteps() {
+    RunState& run = program_.run;
+    TerminalScreen& screen = Screen();
     startTicks_ = Ticks();
     Transcript.Start(startTicks_);
     ShowLeftovers();
@@ -185,6 +206,7 @@ bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
         if (IsCompiling() && run.CompileStatus == CompileStatus::HaltRequested) HaltCheck();
     } while (IsCompiling());
 
+    KeepResumeState();
     WriteTranscript();
     screen.ComInputTimerRunning = true;
     ShowProgressLabels(false);
@@ -194,7 +216,6 @@ bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
         hooks.showErrorLine(errorFile_.isEmpty() ? ActiveFile() : errorFile_,
                             report_.LastReportLine());
     run.BusyState = BusyState::Idle;
-    return true;
 }
 
 void CompileEngine::CompileStep() {
@@ -334,18 +355,24 @@ void CompileEngine::SendAndJudge() {
     reply.file = ActiveFile();
     reply.transcriptIndex =
         Transcript.AddSent(Ticks(), ActiveFile(), Includes().Level(0).lineNumber, CurrentLine);
+    reply.point = CapturePoint(true);
+    lastSentPoint_ = reply.point;
     switch (AwaitReply(reply, program_.run.NoCompileDisplay)) {
         case Wait::Answered:
             previous_ = reply;
             previousValid_ = true;
             return;
         case Wait::TimedOut:
+            stopPoint_ = reply.point;
             ReportNotResponding();
             return;
         case Wait::NotEchoed:
+            stopPoint_ = reply.point;
             ReportEchoDiffers(reply);
             return;
         case Wait::Halted:
+            stopPoint_ = reply.point;
+            [[fallthrough]];
             // A halt asked for while waiting ends the step at once: the stop
             // sequence has already taken the board's answer.
         case Wait::Stopped:
@@ -386,6 +413,8 @@ int CompileEngine::SettleTime() const {
 }
 
 void CompileEngine::ShowLeftovers() {
+    // What the channel holds and the buffer does not have yet is left over too.
+    link_.Input().Fill();
     const QByteArray left = link_.Input().TakeAll();
     if (!left.isEmpty() && !program_.run.NoCompileDisplay) Screen().DrawReceived(left);
 }
@@ -476,6 +505,7 @@ bool CompileEngine::Judge(const QString& line, int from, const SentLine& sent) {
         Report(sent.location + QStringLiteral(": ") + error);
         Outcome = CompileOutcome::BoardError;
         errorFile_ = sent.file;
+        stopPoint_ = sent.point;
         EndCompilation();
         stop = true;
     }
@@ -492,6 +522,162 @@ bool CompileEngine::SendOwnLine(const QString& line) {
     // Lines of a compilation that ended are not waited for any more.
     previousValid_ = false;
     return AwaitReply(reply, false) == Wait::Answered;
+}
+
+CompileEngine::ResumePoint CompileEngine::CapturePoint(bool beforeCurrentLine) const {
+    ResumePoint p;
+    p.valid = true;
+    for (int i = 0; i <= Includes().Depth(); ++i) p.levels << Includes().Level(i);
+    if (beforeCurrentLine) p.levels[0].lineNumber -= 1;
+    p.included = Includes().IncludedFiles;
+    p.conditionName = condition.ConditionName;
+    p.conditionState = condition.ConditionState;
+    p.quickCompile = program_.settings.QuickCompile;
+    p.noCompileDisplay = program_.settings.NoCompileDisplay;
+    p.linesDone = Progress.done - (beforeCurrentLine ? 1 : 0);
+    return p;
+}
+
+ResumeState CompileEngine::KeptResumeState() const {
+    return ResumeStatePath.isEmpty() ? ResumeState{} : LoadResumeState(ResumeStatePath);
+}
+
+void CompileEngine::BoardRestarted() {
+    if (!ResumeStatePath.isEmpty()) MarkResumeBoardRestarted(ResumeStatePath);
+}
+
+void CompileEngine::KeepResumeState() {
+    if (ResumeStatePath.isEmpty()) return;
+    const bool stopped = Outcome == CompileOutcome::BoardError ||
+                         Outcome == CompileOutcome::NotResponding ||
+                         Outcome == CompileOutcome::Halted || Outcome == CompileOutcome::EchoDiffers;
+    ResumeState state;
+    if (stopped && stopPoint_.valid) {
+        state.topLevelFile = topLevelFile_;
+        state.topLevelFolder = program_.run.TopLevelFolder;
+        for (const IncludeLevel& level : stopPoint_.levels) {
+            if (!level.handle) {
+                state = ResumeState{};
+                break;
+            }
+            ResumeState::Level l;
+            l.fileName = level.fileName;
+            l.diskPath = level.handle->DiskPath();
+            l.spelling = level.spelling;
+            l.linesRead = level.lineNumber;
+            l.digest = level.handle->LinesDigest(level.lineNumber);
+            state.levels << l;
+        }
+        state.includedFiles = stopPoint_.included;
+        state.conditionName = stopPoint_.conditionName;
+        state.conditionState = stopPoint_.conditionState;
+        state.quickCompile = stopPoint_.quickCompile;
+        state.noCompileDisplay = stopPoint_.noCompileDisplay;
+        state.linesDone = stopPoint_.linesDone;
+    }
+    if (!state.IsValid()) {
+        // A resumed run that ended otherwise leaves nothing to go on from;
+        // an ordinary one has already marked what was kept as superseded.
+        if (resuming_) QFile::remove(ResumeStatePath);
+        return;
+    }
+    // The board's HERE as the stop left it: a resume goes on only on the
+    // same dictionary. A board that does not respond is not asked again.
+    if (Outcome != CompileOutcome::NotResponding) state.here = AskBoardHere();
+    SaveResumeState(ResumeStatePath, state);
+}
+
+QString CompileEngine::AskBoardHere() {
+    // The query is asked whatever stopped the run; the halt request is
+    // over once the run has ended.
+    const CompileStatus status = program_.run.CompileStatus;
+    program_.run.CompileStatus = CompileStatus::Running;
+    previousValid_ = false;
+    link_.SendText(kHereQuery, true);
+    SentLine query;
+    query.text = kHereQuery;
+    query.judged = false;
+    AwaitReply(query, program_.run.NoCompileDisplay);
+    program_.run.CompileStatus = status;
+    const QString here = query.echoSeen ? query.echoLine.mid(26, 4) : QString();
+    return IsHereDigits(here) ? here : QString();
+}
+
+bool CompileEngine::RefuseResume(const QString& text) {
+    Outcome = CompileOutcome::ResumeRefused;
+    program_.Prompt().inform(PromptIcon::Exclamation, text);
+    return false;
+}
+
+bool CompileEngine::ResumeCompile() {
+    const ResumeState state = KeptResumeState();
+    if (!state.IsValid()) return RefuseResume(NothingToResumeText());
+    if (RefuseToStart(state.topLevelFile)) return false;
+    if (!state.supersededBy.isEmpty()) return RefuseResume(ResumeSupersededText(state));
+    if (state.boardRestarted) return RefuseResume(ResumeBoardRestartedText());
+
+    // Every file of the stack again, read as far as before the failing line.
+    QList<IncludeLevel> levels;
+    for (int i = 0; i < state.levels.size(); ++i) {
+        const ResumeState::Level& l = state.levels.at(i);
+        SourceHandle handle = OpenSourceAt(l.diskPath);
+        if (!handle) return RefuseResume(ResumeFileMissingText(l.fileName));
+        if (handle->LinesDigest(l.linesRead) != l.digest)
+            return RefuseResume(ResumeFileChangedText(l.fileName, l.linesRead + 1));
+        handle->Seek(l.linesRead);
+        IncludeLevel level;
+        level.handle = handle;
+        level.lineNumber = l.linesRead;
+        level.fileName = l.fileName;
+        level.diskPath = l.diskPath;
+        level.spelling = l.spelling;
+        // An including file goes on just after its INCLUDE line.
+        level.resumePosition = l.linesRead;
+        levels << level;
+    }
+
+    RunState& run = program_.run;
+    run.BusyState = BusyState::Compiling;
+    BeginRun();
+    if (!state.here.isEmpty()) {
+        const QString here = AskBoardHere();
+        if (here != state.here) {
+            Screen().ComInputTimerRunning = true;
+            run.BusyState = BusyState::Idle;
+            if (here.isEmpty()) {
+                ReportNotResponding();
+                return false;
+            }
+            MarkResumeBoardRestarted(ResumeStatePath);
+            return RefuseResume(ResumeBoardRestartedText());
+        }
+    }
+
+    run.TopLevelFolder = state.topLevelFolder;
+    run.TopLevelFile = state.topLevelFile;
+    topLevelFile_ = state.topLevelFile;
+    Includes().Restore(levels, state.includedFiles);
+    condition.ConditionName = state.conditionName;
+    condition.ConditionState = state.conditionState;
+    Settings& settings = program_.settings;
+    if (settings.QuickCompile != state.quickCompile ||
+        settings.NoCompileDisplay != state.noCompileDisplay) {
+        settings.QuickCompile = state.quickCompile;
+        settings.NoCompileDisplay = state.noCompileDisplay;
+        program_.WriteSettings();
+        if (hooks.compileSettingsChanged) hooks.compileSettingsChanged();
+    }
+    run.NoCompileDisplay = settings.NoCompileDisplayOn();
+    topLevelDiskPath_ = state.levels.last().diskPath;
+    Progress = LineProgress{};
+    Progress.total = CountIncludeTreeLines(program_, state.topLevelFile, topLevelDiskPath_);
+    Progress.done = state.linesDone;
+    Report(ShortenName(state.FailingFile()) + QStringLiteral(" - line ") +
+           QString::number(state.FailingLine()) + QStringLiteral(": RESUMED COMPILE"));
+    resuming_ = true;
+    RunSteps();
+    resuming_ = false;
+    return true;
 }
 
 void CompileEngine::Transcribe(const SentLine& sent, const QString& line) {
@@ -519,6 +705,10 @@ void CompileEngine::WriteTranscript() {
 
 void CompileEngine::HaltCheck() {
     if (program_.run.CompileStatus != CompileStatus::HaltRequested) return;
+    // Halted between lines: it goes on with the next line, unless the file
+    // to read next is not open yet (then from the last line sent).
+    if (!stopPoint_.valid)
+        stopPoint_ = Includes().Current().handle ? CapturePoint(false) : lastSentPoint_;
     Report(QStringLiteral("HALTED COMPILE WITH F2"));
     Outcome = CompileOutcome::Halted;
     EndCompilation();

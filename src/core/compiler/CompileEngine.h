@@ -3,6 +3,7 @@
 #include "core/compiler/CompileTranscript.h"
 #include "core/compiler/ConditionFilter.h"
 #include "core/compiler/LineProgress.h"
+#include "core/compiler/ResumeState.h"
 #include "core/compiler/IncludeStack.h"
 
 #include <QString>
@@ -70,6 +71,7 @@ enum class CompileOutcome {
     Halted,          // F2 (or the command line's interrupt)
     FileNotFound,    // a file could not be found along the search paths
     LineTooLong,     // a line over 80 characters
+    ResumeRefused,   // nothing to resume, or the resume was refused
 };
 
 // The compile engine: reads a source file line by line, follows INCLUDE
@@ -96,6 +98,24 @@ public:
     // window's): it is read instead of looking the upper-cased name up, so a
     // file with a look-alike name beside it is never taken for it.
     bool CompileFile(const QString& path, const QString& diskPath = {});
+
+    // The state file where a compilation that stopped on a board error, a
+    // halt or a board not responding is kept, so that it can go on from its
+    // failing line; empty: none is kept.
+    QString ResumeStatePath;
+    // The compilation kept there (invalid when there is none).
+    ResumeState KeptResumeState() const;
+    // Goes on from the failing line of the kept compilation, after the
+    // user's fix: the file that failed is read again from that line, with
+    // the include stack, the line numbers, the #IF state, QUICK and the
+    // names included as they were, and the run goes on to the end as an
+    // ordinary compilation. Refused with a message (false) when there is
+    // nothing to resume, when another compilation ran since, when the board
+    // was restarted since (COLD sent, or its HERE is not the one it had),
+    // or when a file of the include stack changed before the failing line.
+    bool ResumeCompile();
+    // COLD went to the board: a kept compilation can no longer go on.
+    void BoardRestarted();
 
     // Sends a line of the caller's own (the PROM upload's marker and forget
     // lines) and waits up to Timeout for its reply, known by its echo and
@@ -135,6 +155,17 @@ public:
     int SettleTime() const;
 
 private:
+    // Where reading stood: the include stack, the included names, the
+    // condition and the Quick compile settings (a resume point).
+    struct ResumePoint {
+        bool valid = false;
+        QList<IncludeLevel> levels;
+        QStringList included;
+        QString conditionName;
+        int conditionState = 0;
+        QString quickCompile, noCompileDisplay;
+        int linesDone = 0;
+    };
     // One line sent and what is known of its reply.
     struct SentLine {
         QString text;      // as sent
@@ -146,10 +177,23 @@ private:
         QString echoLine;      // the reply line holding the echo
         QString received;      // a line that should have been the echo and was not
         int transcriptIndex = -1;  // its row in the transcript (-1: none)
+        ResumePoint point;         // reading just before the line was read
     };
     enum class Wait { Answered, TimedOut, Halted, Stopped, NotEchoed };
     enum class LineVerdict { More, Complete, Stop, NotEchoed };
 
+    bool RefuseToStart(const QString& path);
+    // What every run does first (report emptied, state reset) and the steps
+    // to its end with what follows them.
+    void BeginRun();
+    void RunSteps();
+    ResumePoint CapturePoint(bool beforeCurrentLine) const;
+    // After the run: the point it stopped at goes to the state file.
+    void KeepResumeState();
+    // The board's HERE by the query, whatever the compilation's state; empty
+    // when no answer came.
+    QString AskBoardHere();
+    bool RefuseResume(const QString& text);
     void CompileStep();
     void Finishing();
     void Popping();
@@ -189,7 +233,11 @@ private:
     bool previousValid_ = false;
     QString errorFile_;  // the file of the line the error was reported for
     QString topLevelDiskPath_;
-    qint64 startTicks_ = 0;  // the real path of the top-level file once opened
+    qint64 startTicks_ = 0;
+    QString topLevelFile_;      // the name the run was started with
+    ResumePoint stopPoint_;     // where the run stopped, when it can go on
+    ResumePoint lastSentPoint_;
+    bool resuming_ = false;  // the real path of the top-level file once opened
 };
 
 }  // namespace kel

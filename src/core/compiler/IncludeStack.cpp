@@ -33,6 +33,15 @@ void IncludeStack::Pop() {
         levels_[static_cast<size_t>(i)] = levels_[static_cast<size_t>(i + 1)];
 }
 
+void IncludeStack::Restore(const QList<IncludeLevel>& levels, const QStringList& included) {
+    CloseIncludeFiles();
+    for (IncludeLevel& level : levels_) level = IncludeLevel{};
+    const int count = std::min<int>(static_cast<int>(levels.size()), kLevels);
+    for (int i = 0; i < count; ++i) levels_[static_cast<size_t>(i)] = levels.at(i);
+    depth_ = std::max(0, count - 1);
+    IncludedFiles = included;
+}
+
 void IncludeStack::CloseIncludeFiles() {
     // Every level is closed, not only those up to the count: closing is
     // harmless and no file is left open whatever the run did.

@@ -55,6 +55,11 @@ public:
     // is closed first).
     void Pop();
 
+    // Puts the stack back as it was: levels[0] the file being read, the
+    // others its including files in order, each with its handle positioned
+    // after its lines read (for an including file: its resume position).
+    void Restore(const QList<IncludeLevel>& levels, const QStringList& included);
+
     // Closes every file still open on levels 0 to IncludedCount.
     void CloseIncludeFiles();
 

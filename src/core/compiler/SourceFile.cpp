@@ -5,6 +5,7 @@
 #include "core/base/Program.h"
 #include "core/compiler/SourceText.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -30,6 +31,18 @@ QString SourceFile::ReadLine() {
     if (AtEnd()) return {};
     const FileLineSpan& span = lines_.at(next_++);
     return DecodeText(bytes_.mid(span.begin, span.length), encoding_);
+}
+
+QByteArray SourceFile::LinesDigest(qint64 count) const {
+    if (count < 0 || count > lines_.size()) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (qint64 i = 0; i < count; ++i) {
+        const FileLineSpan& span = lines_.at(i);
+        hash.addData(QByteArrayView(bytes_.constData() + span.begin, span.length));
+        hash.addData(QByteArrayView("\n", 1));
+    }
+    // The number of lines counts too: an empty file and a file of no lines differ.
+    return hash.result() + QByteArray::number(count);
 }
 
 bool SourceFile::Seek(qint64 position) {

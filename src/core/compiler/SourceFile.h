@@ -33,6 +33,10 @@ public:
     // When the name matched several files differing only in letter case:
     // all of them (the one read is DiskPath()); else empty.
     const QStringList& LookAlikes() const { return lookAlikes_; }
+    // A digest of the first `count` lines as read (their bytes without the
+    // line ends, so a change of line ends alone is no change); empty when
+    // the file holds fewer lines. Kept after Close.
+    QByteArray LinesDigest(qint64 count) const;
     void SetLookAlikes(const QStringList& paths) { lookAlikes_ = paths; }
 
 private:

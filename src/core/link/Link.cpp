@@ -65,6 +65,14 @@ void Link::PaceUntil(qint64 deadline, qint64 rounds) {
 
 void Link::SendText(const QString& text, bool appendCR) {
     SendBytes(text.toLatin1(), appendCR);
+    if (onBoardRestart && RestartsBoard(text)) onBoardRestart();
+}
+
+bool Link::RestartsBoard(const QString& text) {
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return std::any_of(words.begin(), words.end(), [](const QString& word) {
+        return word.compare(QLatin1String("COLD"), Qt::CaseInsensitive) == 0;
+    });
 }
 
 void Link::SendBytes(const QByteArray& bytes, bool appendCR) {

@@ -53,6 +53,8 @@ public:
     // Sees every pacing wait with the spin rounds its length stands for
     // (tests, diagnostics).
     std::function<void(qint64 rounds)> onSpin;
+    // A line that restarts the board's Forth (COLD) was sent.
+    std::function<void()> onBoardRestart;
     // The clock the pacing waits on; the steady clock unless a test sets one.
     PacingClock pacingClock;
     // Sleeps about ms milliseconds inside the waits of Pause; a real sleep
@@ -94,6 +96,8 @@ public:
     int BusyDepth() const { return busyDepth_; }
 
     static QString NotRespondingText(const QString& computerType);
+    // True for a line holding the word COLD, which restarts the board's Forth.
+    static bool RestartsBoard(const QString& text);
     static QString InitialisationLine(const QString& computerType, const QDateTime& now);
     static qint64 SteadyTicks();
     // The wait behind Pause, for code that has no Link at hand; sleep
