@@ -206,7 +206,7 @@ TEST(DelayCalibration, FormulaGivesTheDelaysForAMeasuredTime) {
 struct SteppedClock {
     qint64 now = 1000000;
     qint64 readStep = 1000;
-    qint64 overshoot = 20000;  // less than the spin tail, as the pacing expects
+    qint64 overshoot = PacingClock::kSpinTailNanoseconds / 2;  // within the spin tail
     qint64 slept = 0;
     int sleeps = 0;
     PacingClock Clock() {
@@ -234,10 +234,25 @@ TEST_F(LinkFixture, CalibrationWorksTheLoopOutFromTheMeasuredRoundTimeAndPacesWi
     EXPECT_EQ(sleeps * 2, readings - 2);  // the runs are a sleep apart
     EXPECT_EQ(program.settings.Delay4810, QStringLiteral("322"));
     EXPECT_EQ(program.settings.Delay7731, QStringLiteral("3816"));
+    EXPECT_EQ(program.settings.PacingRound, QStringLiteral("41.64"));
     // The pacing keeps the round time the calibration measured: D = 322 is
     // 2738 rounds of 41.64 ns.
     EXPECT_DOUBLE_EQ(link.RoundNanoseconds(), 41.64);
     EXPECT_EQ(link.CharacterNanosecondsInForce(), 114010);
+
+    // A later run with the stored values paces the same without timing the
+    // loop again; one without a stored round time times it.
+    Program later;
+    later.settings = program.settings;
+    Link again(later);
+    int laterReadings = 0;
+    again.pacingClock.now = [&] { return (++laterReadings % 2 == 0) ? 5000000 : 0; };
+    again.pacingClock.sleep = [](qint64) {};
+    EXPECT_EQ(again.CharacterNanosecondsInForce(), 114010);
+    EXPECT_EQ(laterReadings, 0);
+    later.settings.PacingRound = QStringLiteral("none");
+    EXPECT_EQ(again.CharacterNanosecondsInForce(), 2738 * 10);
+    EXPECT_GT(laterReadings, 0);
 }
 
 TEST(PacingClock, CalibrationLengthAndCharacterTimeFollowTheRoundTime) {

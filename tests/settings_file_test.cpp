@@ -48,14 +48,14 @@ QStringList KeyLines(const QByteArray& file, const QString& section) {
 }  // namespace
 
 TEST(SettingsFile, KeyTablesHoldEveryKeyOnce) {
-    EXPECT_EQ(ParameterKeys().size(), 26);
+    EXPECT_EQ(ParameterKeys().size(), 27);
     ASSERT_EQ(ColourKeys().size(), 18);
     for (const ColourKey& k : ColourKeys()) EXPECT_EQ(QString(k.key).size(), 27) << k.key;
     QStringList names;
     for (const ParameterKey& k : ParameterKeys()) names << QString(k.key).toUpper();
     for (const ColourKey& k : ColourKeys()) names << QString(k.key).toUpper();
     names.removeDuplicates();
-    EXPECT_EQ(names.size(), 44);
+    EXPECT_EQ(names.size(), 45);
 }
 
 TEST(SettingsFile, EmptyOrMissingFileGivesExactlyTheDefaults) {
@@ -86,6 +86,7 @@ TEST(SettingsFile, EmptyOrMissingFileGivesExactlyTheDefaults) {
         "Remote KEL computer IP port=4000",
         "Echo check, ON or OFF=ON",
         "Compile transcript, ON or OFF=OFF",
+        "Intercharacter delay round time=",
         "Emulator   background   red=0",
         "Emulator   background green=0",
         "Emulator   background  blue=0",

@@ -60,6 +60,11 @@ struct Settings {
     QString EchoCheck = QStringLiteral("ON");
     // write a transcript of every line sent and its reply at each compilation
     QString CompileTranscript = QStringLiteral("OFF");
+    // nanoseconds one round of the pacing loop took when the delays were
+    // calibrated, so a delay means the same time in every later run; empty
+    // (or not a positive number) until a calibration, and each run then
+    // times the loop for itself
+    QString PacingRound;
 
     // section "Colors"
     ColourTriple TerminalBackground{"0", "0", "0"};

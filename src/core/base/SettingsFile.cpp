@@ -32,6 +32,7 @@ const QList<ParameterKey>& ParameterKeys() {
         {"Remote KEL computer IP port", &Settings::RemotePort, 5},
         {"Echo check, ON or OFF", &Settings::EchoCheck, 3},
         {"Compile transcript, ON or OFF", &Settings::CompileTranscript, 3},
+        {"Intercharacter delay round time", &Settings::PacingRound, 12},
     };
     return keys;
 }

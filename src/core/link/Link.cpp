@@ -50,6 +50,10 @@ void Link::WriteRaw(const QByteArray& bytes) {
 }
 
 double Link::RoundNanoseconds() {
+    // The calibration's round time when it was stored with the delays; a
+    // link without one times the loop once for itself.
+    const double stored = NumericValue(program_.settings.PacingRound);
+    if (stored > 0) return stored;
     if (roundNs_ <= 0) roundNs_ = MeasureRoundNanoseconds(pacingClock);
     return roundNs_;
 }
@@ -182,6 +186,7 @@ void Link::CalibrateDelays() {
     const CalibratedDelays d = DelaysForCalibrationTime(CalibrationMillisecondsForRound(roundNs_));
     program_.settings.Delay4810 = QString::number(d.delay4810);
     program_.settings.Delay7731 = QString::number(d.delay7731);
+    program_.settings.PacingRound = QString::number(roundNs_, 'g', 6);
 }
 
 QString Link::InitialisationLine(const QString& computerType, const QDateTime& now) {

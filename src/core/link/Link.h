@@ -63,10 +63,11 @@ public:
 
     // The delay in force: Delay7731 for a KEL7731, else Delay4810.
     double DelayInForce() const;
-    // How long one round of the pacing loop takes on this PC: measured on
-    // the pacing clock at the first paced send or calibration and kept for
-    // the life of the link, so every character of every send waits the same
-    // time for the same delay.
+    // How long one round of the pacing loop takes on this PC: the one the
+    // calibration stored with the delays (PacingRound), else measured on the
+    // pacing clock at the first paced send and kept for the life of the
+    // link, so every character of every send waits the same time for the
+    // same delay.
     double RoundNanoseconds();
     void SetRoundNanoseconds(double ns) { roundNs_ = ns; }
     // The pacing before each character for the delay in force.
@@ -84,7 +85,8 @@ public:
     // windows repaint and F2 is seen.
     void Pause(double seconds);
     void BeepUnlessQuiet();
-    // Sets Delay4810 and Delay7731 from this PC's speed (not written).
+    // Sets Delay4810, Delay7731 and PacingRound from this PC's speed (not
+    // written).
     void CalibrateDelays();
     // Sends the initialisation for the board type and waits for the answer.
     void InitialiseBoard();

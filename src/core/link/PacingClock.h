@@ -25,7 +25,7 @@ struct PacingClock {
     // The part of a wait read off the clock in a loop rather than slept:
     // what the system's sleep tends to overshoot by (with the timer slack
     // the sleep sets).
-    static constexpr qint64 kSpinTailNanoseconds = 40000;
+    static constexpr qint64 kSpinTailNanoseconds = 20000;
 
     static qint64 SteadyNanoseconds();
 };
