@@ -215,7 +215,7 @@ TEST(SettingsFile, WriteCreatesTheFileWithEveryKey) {
     ASSERT_TRUE(WriteSettings(s, SettingsPath()));
     const QByteArray file = test::ReadFileBytes(SettingsPath());
     EXPECT_TRUE(file.startsWith("[Parameters]\r\nKEL-PC version=0.00\r\n"));
-    EXPECT_EQ(KeyLines(file, "Parameters").size(), 26);
+    EXPECT_EQ(KeyLines(file, "Parameters").size(), 27);
     EXPECT_EQ(KeyLines(file, "Colors").size(), 18);
     Settings back = DefaultSettings("other");
     ReadSettings(back, SettingsPath());
