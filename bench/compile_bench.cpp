@@ -10,6 +10,8 @@
 //   - by kelc compile;
 //   - by F8 in an editor window of kel-pc's main window (in this process),
 //     at 9600 baud.
+// The delays are calibrated and stored first, as at a first start, and kelc
+// and kel-pc read them from that settings folder.
 // Prints each one's characters per second and processor seconds against the
 // minimal client's, and F8's time against kelc's.
 //
@@ -147,8 +149,7 @@ Measure MinimalClient(const QString& device, const QList<QByteArray>& lines, qin
 
 // F8 in an editor window of a main window set up as kel-pc is.
 Measure CompileWithF8(const QString& home, const QString& device, const QString& board,
-                      const QString& baud, const QString& delay4810, const QString& delay7731,
-                      const QString& file) {
+                      const QString& baud, const Settings& calibrated, const QString& file) {
     Measure m;
     SilentPrompter prompter;
     gui::MainWindow main;
@@ -158,8 +159,9 @@ Measure CompileWithF8(const QString& home, const QString& device, const QString&
     p.settings.ComputerType = board;
     p.settings.CommPort = QStringLiteral("COM1");
     p.settings.BaudRate = baud;
-    p.settings.Delay4810 = delay4810;
-    p.settings.Delay7731 = delay7731;
+    p.settings.Delay4810 = calibrated.Delay4810;
+    p.settings.Delay7731 = calibrated.Delay7731;
+    p.settings.PacingRound = calibrated.PacingRound;
     p.settings.Timeout = QStringLiteral("5000");
     p.settings.Quiet = QStringLiteral("ON");
     p.settings.QuickCompile = QStringLiteral("OFF");
@@ -202,11 +204,14 @@ int main(int argc, char** argv) {
 
     // The default delays, as a first start calibrates them, and the round
     // time the minimal client paces by.
+    // They are stored as a first start stores them, for kelc and F8.
     Program calibration;
     SilentPrompter silent;
     calibration.prompter = &silent;
+    calibration.derived.WindowsFolder = home + QLatin1Char('/');
     Link link(calibration);
     link.CalibrateDelays();
+    calibration.WriteSettings();
     const QString d4810 = calibration.settings.Delay4810;
     const QString d7731 = calibration.settings.Delay7731;
     const double roundNs = link.RoundNanoseconds();
@@ -262,7 +267,7 @@ int main(int argc, char** argv) {
             PrintRatio(QStringLiteral("  kelc compile, processor seconds"), kelc.cpuSeconds,
                        client.cpu, "s", baud == QLatin1String("9600") ? QStringLiteral("<= 3") : QStringLiteral("-"));
             if (o.windows && baud == QLatin1String("9600")) {
-                const Measure f8 = CompileWithF8(home, sim.PtyPath(), board, baud, d4810, d7731, file);
+                const Measure f8 = CompileWithF8(home, sim.PtyPath(), board, baud, calibration.settings, file);
                 if (!f8.ok) {
                     ++failures;
                     continue;
