@@ -243,3 +243,34 @@ TEST_F(BackupRestoreTest, TheProgramsInputBoxOffersTheSuggestion) {
     EXPECT_EQ(shownText, "DEMO.001.KEL");
     EXPECT_EQ(test::ReadFileBytes(Disk("TYPED.KEL")), "x\r\n");
 }
+
+// The backup-name box shows its whole title and prompt, and offers Cancel,
+// which makes no backup.
+TEST_F(BackupRestoreTest, TheNameBoxShowsItsTitleAndPromptAndCancelMakesNoBackup) {
+    EditorWindow* w = Open("DEMO.KEL", "x\r\n");
+    BackupCommands::Install(*workspace).inputBox = programInputBox;
+    bool seen = false;
+    std::function<void()> cancel = [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != "frmInputBox" || !top->isVisible()) continue;
+            seen = true;
+            const QFontMetrics metrics = top->fontMetrics();
+            EXPECT_EQ(top->windowTitle(), kProgramTitle);
+            // Room for the title beside the frame's buttons.
+            EXPECT_GE(top->width(), metrics.horizontalAdvance(kProgramTitle) +
+                                        6 * metrics.averageCharWidth());
+            auto* label = top->findChild<QLabel*>("lblInputBox");
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_LE(label->height(), 3 * metrics.lineSpacing() + 2 * label->margin() + 4);
+            auto* cancelButton = top->findChild<QPushButton*>("cmdCancel");
+            EXPECT_NE(cancelButton, nullptr);
+            if (cancelButton) QTest::mouseClick(cancelButton, Qt::LeftButton);
+            return;
+        }
+        QTimer::singleShot(10, cancel);
+    };
+    QTimer::singleShot(0, cancel);
+    Run(w, "mnuFBackup");
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(QFile::exists(Disk("DEMO.001.KEL")));
+}

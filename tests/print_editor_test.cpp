@@ -138,3 +138,36 @@ TEST_F(PrintEditorTest, PrintSetupShowsTheDialogAndPrintsNothing) {
     // The choice made there holds for the next print.
     EXPECT_EQ(PrintService::For(w).Printer().outputFileName(), pdf);
 }
+
+// Printing to a file proposes the source's name with ".pdf" beside it; once a
+// file was chosen, the same source gets that choice again and another source
+// its own name in the chosen folder.
+TEST_F(PrintEditorTest, PrintToFileProposesTheSourcesNameThenTheLastChoice) {
+    QStringList proposed;
+    PrintService& service = PrintService::For(main.get());
+    QPrinter& printer = service.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+    const QString chosenFolder = dir.filePath("listings");
+    ASSERT_TRUE(QDir().mkpath(chosenFolder));
+    service.dialog = [&](QPrinter& p, QWidget*, PrintService::DialogKind) {
+        proposed << p.outputFileName();
+        // The user chooses another name the first time, then takes what is proposed.
+        if (proposed.size() == 1) p.setOutputFileName(chosenFolder + "/my-tables.pdf");
+        return true;
+    };
+    QString name;
+    EditorWindow* w = OpenCopy(name);
+    ASSERT_NE(w, nullptr);
+    Menu(w, "mnuFPrint");
+    Menu(w, "mnuFPrint");
+    ASSERT_TRUE(test::WriteFileBytes(dir.filePath("other.kel"), ": OTHER ;\r\n"));
+    QString other = dir.filePath("other.kel").toUpper();
+    EditorWindow* second = gui::LoadSourceFile(*workspace, other);
+    ASSERT_NE(second, nullptr);
+    Menu(second, "mnuFPrint");
+    EXPECT_EQ(proposed, QStringList({dir.filePath("tables.pdf"), chosenFolder + "/my-tables.pdf",
+                                     chosenFolder + "/other.pdf"}));
+    EXPECT_EQ(printer.docName(), "other.kel");
+    EXPECT_FALSE(test::PdfPages(chosenFolder + "/other.pdf").isEmpty());
+}

@@ -1,6 +1,8 @@
 #include "gui/common/InputBox.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kel::gui {
 
@@ -28,9 +32,30 @@ InputBox::InputBox(QWidget* parent) : QDialog(parent) {
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     cmdOK_->setAutoDefault(false);
     row->addWidget(cmdOK_);
+    // Every box that asks may be left without an answer: Cancel says so
+    // where Escape and the close button are not seen.
+    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel_->setAutoDefault(false);
+    row->addWidget(cmdCancel_);
     layout->addLayout(row);
     connect(cmdOK_, &QPushButton::clicked, this, &InputBox::Answer);
+    connect(cmdCancel_, &QPushButton::clicked, this, &InputBox::reject);
     connect(txtInputbox_, &QLineEdit::returnPressed, this, &InputBox::Answer);
+}
+
+void InputBox::FitToText() {
+    // Wide enough that the window manager does not cut the title (its frame
+    // buttons take about eight characters) and the prompt wraps to few
+    // lines; never wider than most of the screen.
+    const QFontMetrics metrics = fontMetrics();
+    const int titleWidth = metrics.horizontalAdvance(windowTitle()) + 8 * metrics.averageCharWidth();
+    const int promptWidth = metrics.horizontalAdvance(prompt()->text()) / 2;
+    int width = std::max({titleWidth, promptWidth, 40 * metrics.averageCharWidth()});
+    if (const QScreen* screen = this->screen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    setMinimumWidth(width);
+    adjustSize();
 }
 
 void InputBox::Answer() {
@@ -59,6 +84,7 @@ QString InputBox::Ask(QWidget* parent, const QString& title, const QString& prom
     box->setWindowTitle(title);
     box->prompt()->setText(promptText);
     box->text()->setText(initialText);
+    box->FitToText();
     box->show();
     box->text()->setFocus();
     while (box && !box->answered) {

@@ -13,7 +13,8 @@ namespace kel::gui {
 // frmInputBox, "Input box": the program's small general box that asks for
 // one line of text. Modeless: the caller shows it and lets events run until
 // the answered flag is set, by OK, by Enter in the text box, or by closing
-// the box in any way (a closed box answers with an empty text).
+// the box in any way: Cancel, Escape or its close button (a closed box
+// answers with an empty text). It is wide enough for its title and its text.
 class InputBox : public QDialog {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ public:
     QLabel* prompt() const { return lblInputBox_; }
     QLineEdit* text() const { return txtInputbox_; }
     QPushButton* okButton() const { return cmdOK_; }
+    QPushButton* cancelButton() const { return cmdCancel_; }
 
     // The caller's side of the protocol: title, prompt and initial text,
     // then events run through yield (the program's hook; events are
@@ -37,10 +39,12 @@ protected:
 
 private:
     void Answer();
+    void FitToText();
 
     QLabel* lblInputBox_ = nullptr;
     QLineEdit* txtInputbox_ = nullptr;
     QPushButton* cmdOK_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
     bool closedWithoutOk_ = false;
 };
 

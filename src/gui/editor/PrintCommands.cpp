@@ -35,7 +35,7 @@ void PrintCompilationReport(QWidget* window, Program& program, const QStringList
 
 void PrintEditorFile(EditorWindow& window, const Clock& clock) {
     PrintService& service = PrintService::For(&window);
-    if (!service.ChoosePrinter(&window)) return;
+    if (!service.ChoosePrinter(&window, window.diskPath())) return;
     EditorWorkspace& workspace = window.workspace();
     Program& program = workspace.program();
     QString file = window.caption();

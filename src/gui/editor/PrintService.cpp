@@ -1,6 +1,7 @@
 #include "gui/editor/PrintService.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QWidget>
 
@@ -40,8 +41,30 @@ PrintService& PrintService::For(QWidget* widget) {
     return *new PrintService(owner);
 }
 
-bool PrintService::ChoosePrinter(QWidget* parent) {
-    return dialog && dialog(*printer_, parent, DialogKind::Print);
+bool PrintService::ChoosePrinter(QWidget* parent, const QString& sourceFile) {
+    if (!sourceFile.isEmpty()) ProposeFileFor(sourceFile);
+    if (!dialog || !dialog(*printer_, parent, DialogKind::Print)) return false;
+    if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
+        lastFileChoice_ = printer_->outputFileName();
+        lastChoiceSource_ = sourceFile;
+    }
+    return true;
+}
+
+void PrintService::ProposeFileFor(const QString& sourceFile) {
+    const QFileInfo source(sourceFile);
+    printer_->setDocName(source.fileName());
+    // A file name given to a printer makes it print to that file, so one is
+    // only proposed where the output already goes to a file.
+    if (printer_->outputFormat() != QPrinter::PdfFormat) return;
+    const QString name = source.completeBaseName() + QStringLiteral(".pdf");
+    if (!lastFileChoice_.isEmpty() && lastChoiceSource_ == sourceFile)
+        printer_->setOutputFileName(lastFileChoice_);
+    else if (!lastFileChoice_.isEmpty())
+        printer_->setOutputFileName(QFileInfo(lastFileChoice_).absolutePath() + QLatin1Char('/') +
+                                    name);
+    else
+        printer_->setOutputFileName(source.absolutePath() + QLatin1Char('/') + name);
 }
 
 bool PrintService::HasDestination() const {

@@ -32,7 +32,11 @@ public:
     PrintDialog dialog;
 
     // "&Print"'s dialog (no "selection" choice); false when cancelled.
-    bool ChoosePrinter(QWidget* parent);
+    // `sourceFile`, when given, names the print job, and printing to a file
+    // proposes that file's name with ".pdf": in the folder last chosen for a
+    // file (the very file last chosen when it was for the same source), else
+    // beside the source.
+    bool ChoosePrinter(QWidget* parent, const QString& sourceFile = {});
     // Whether the printer has somewhere to print to: a printer, or a file for
     // PDF output (without printers the toolkit falls back to PDF output with
     // no file, which would print nothing and say nothing).
@@ -45,7 +49,11 @@ public:
     void PrintSetup(QWidget* parent);
 
 private:
+    void ProposeFileFor(const QString& sourceFile);
+
     std::unique_ptr<QPrinter> printer_;
+    QString lastFileChoice_;     // the last file printed to
+    QString lastChoiceSource_;   // the source it was chosen for
 };
 
 }  // namespace kel::gui
