@@ -153,6 +153,45 @@ TEST_F(CompileMenu, ReportCaptionCountsTheIncludeTreesLinesAndShowTranscriptOpen
     EXPECT_EQ(report->windowTitle(), QStringLiteral("Compilation report"));
 }
 
+TEST_F(CompileMenu, ResumeIsOfferedAfterAnErrorAndShiftF8GoesOnAfterTheFix) {
+    Write("Main.kel", "INCLUDE Lib\r\n: LAST 2 ;\r\n");
+    Write("lib.kel", ": A 1 ;\r\n1 NOSUCH\r\n: B 2 ;\r\n");
+    EditorWindow* w = Open(dir.path() + "/MAIN.KEL");
+    ASSERT_NE(w, nullptr);
+    QAction* resume = w->action("mnuCResume");
+    ASSERT_NE(resume, nullptr);
+    EXPECT_FALSE(resume->isVisible());
+    EXPECT_EQ(w->action("mnuCLast")->shortcut(), QKeySequence("Shift+F8"));
+    Key(w, Qt::Key_F8);
+    ASSERT_FALSE(Report().isEmpty());
+    ASSERT_TRUE(Report().last().endsWith("LIB.KEL - line 2: NOSUCH ?  - not found"))
+        << Report().join('\n').toStdString();
+    // The error jump opened LIB.KEL; the offer is in every window and the report.
+    EditorWindow* lib = workspace->CurrentEditorWindow();
+    ASSERT_NE(lib, nullptr);
+    const QString caption =
+        "&Resume from line 2 of " + ShortenName(dir.path().toUpper() + "/LIB.KEL");
+    for (EditorWindow* e : workspace->OpenEditors()) {
+        EXPECT_TRUE(e->action("mnuCResume")->isVisible());
+        EXPECT_EQ(e->action("mnuCResume")->text(), caption);
+        EXPECT_EQ(e->action("mnuCResume")->shortcut(), QKeySequence("Shift+F8"));
+        EXPECT_TRUE(e->action("mnuCLast")->shortcut().isEmpty());
+    }
+    EXPECT_EQ(hub->reportWindow()->action("mnuRResume")->text(), caption);
+
+    // The fix in the editor, then Shift+F8.
+    lib->SetSelection(0, static_cast<int>(lib->Text().size()));
+    lib->ReplaceSelection(": A 1 ;\r\n1 DROP\r\n: B 2 ;\r\n");
+    Key(lib, Qt::Key_F8, Qt::ShiftModifier);
+    ASSERT_GE(Report().size(), 2) << Report().join('\n').toStdString();
+    EXPECT_TRUE(Report().first().endsWith("LIB.KEL - line 2: RESUMED COMPILE"));
+    EXPECT_TRUE(Report().last().contains(" - FINISHED at ")) << Report().join('\n').toStdString();
+    EXPECT_EQ(BoardAnswer("B LAST + ."), QStringLiteral("B LAST + . 4  ok"));
+    // Nothing left to go on from: the offer is gone, Shift+F8 is From Last definition's again.
+    EXPECT_FALSE(resume->isVisible());
+    EXPECT_EQ(w->action("mnuCLast")->shortcut(), QKeySequence("Shift+F8"));
+}
+
 TEST_F(CompileMenu, ErrorInAnIncludedFileSelectsTheLineInItsEditor) {
     QByteArray big;
     for (int i = 1; i < 1234; ++i) big += "\\ filler\r\n";

@@ -49,8 +49,8 @@ TEST_F(ReportFixture, NamesCaptionAndFixedPitchList) {
     QListWidget* list = window->findChild<QListWidget*>("List1");
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
-    for (const char* name : {"mnuPPrint", "mnuPTranscript", "mnuPShell", "mnuPExit", "staOCBackground", "staOCText",
-                             "mnuWCascade", "mnuWArrangeIcons"})
+    for (const char* name : {"mnuPPrint", "mnuPTranscript", "mnuRResume", "mnuPShell", "mnuPExit",
+                             "staOCBackground", "staOCText", "mnuWCascade", "mnuWArrangeIcons"})
         EXPECT_NE(window->action(name), nullptr) << name;
     EXPECT_EQ(window->action("mnuPPrint")->text(), QStringLiteral("&Print compilation report"));
     EXPECT_EQ(window->action("mnuPPrint")->shortcut(), QKeySequence("Ctrl+P"));
@@ -92,6 +92,8 @@ TEST_F(ReportFixture, MenusListTheirItemsInOrder) {
                                "  Report &Colors >",
                                "    staOCBackground|&Background|",
                                "    staOCText|&Text|",
+                               "&Compile",
+                               "  mnuRResume|&Resume|",
                                "&Window",
                                "  mnuWCascade|&Cascade source|Ctrl+Y",
                                "  mnuWArrangeIcons|&Arrange icons|"};

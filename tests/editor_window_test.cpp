@@ -374,7 +374,7 @@ TEST_F(EditorWindowTest, EveryMenuListsItsItemsInOrderWithTheirNestingAndCheckMa
           "mnuEFind|&Find|Ctrl+F", "mnuEFindNext|Find &next|F3", "mnuEDateTime|&Date and time |"}},
         {"mnuCompile|&Compile      ",
          QStringList{"mnuCThisWindow|&This window|F8", "mnuCSelected|&Selected Text|Ctrl+F8",
-                     "mnuCLast|From &Last definition|Shift+F8", "- ", "mnuCQuick|&Quick compile||*",
+                     "mnuCLast|From &Last definition|Shift+F8", "mnuCResume|&Resume|", "- ", "mnuCQuick|&Quick compile||*",
                      "mnuCNoDisplay|&No compile display||*"} +
              recent(QStringLiteral("mnuCRecentFile"))},
         {"mnuOptions|&Options",

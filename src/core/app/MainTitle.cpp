@@ -4,8 +4,9 @@
 
 namespace kel {
 
-QString MainTitleText(const Settings& settings, bool remoteConnected) {
+QString MainTitleText(const Settings& settings, bool remoteConnected, bool serialLost) {
     QString connection = settings.CommPort;
+    if (serialLost) connection += QStringLiteral(" - no connection");
     if (settings.RemoteMode()) {
         // "addresss" is how the title has always read.
         connection =

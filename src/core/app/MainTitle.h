@@ -10,9 +10,11 @@ class RemoteConnectionState {
 public:
     virtual ~RemoteConnectionState() = default;
     virtual bool IsRemoteConnected() const = 0;
+    // The serial port's device went away and is being watched for.
+    virtual bool IsSerialLost() const { return false; }
 };
 
 // The main window's title for the board and connection of `settings`.
-QString MainTitleText(const Settings& settings, bool remoteConnected);
+QString MainTitleText(const Settings& settings, bool remoteConnected, bool serialLost = false);
 
 }  // namespace kel

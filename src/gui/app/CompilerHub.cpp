@@ -69,6 +69,11 @@ CompileEngine& CompilerHub::engine() {
     if (!engine_) {
         engine_ =
             std::make_unique<CompileEngine>(main_.program(), main_.linkHub()->link(), report_);
+        engine_->ResumeStatePath = ResumeStateFilePath(main_.program().derived.WindowsFolder);
+        main_.linkHub()->link().onBoardRestart = [this] {
+            engine_->BoardRestarted();
+            UpdateResumeItems();
+        };
         InstallEngineHooks();
     }
     return *engine_;
@@ -89,6 +94,7 @@ ReportWindow* CompilerHub::EnsureReportWindow() {
             PrintCompilationReport(reportWindow_, main_.program(), report_.Lines());
         });
         window->SetCommand(QStringLiteral("mnuPTranscript"), [this] { ShowTranscript(); });
+        window->SetCommand(QStringLiteral("mnuRResume"), [this] { ResumeCompile(); });
         window->SetCommand(QStringLiteral("mnuPShell"), [this] {
             ExternalProgramsCommands::OpenCommandShell(EditorWorkspace::Of(main_));
         });
@@ -109,6 +115,7 @@ void CompilerHub::PlaceReportWindow() {
         commandsRegistered_ = true;
         RegisterEditorCommands();
     }
+    UpdateResumeItems();
 }
 
 void CompilerHub::InstallEngineHooks() {
@@ -213,10 +220,17 @@ void CompilerHub::RegisterEditorCommands() {
                             [this](EditorWindow& w) { CompileSelectedText(w); });
     editors.RegisterCommand(QStringLiteral("mnuCLast"),
                             [this](EditorWindow& w) { CompileFromLastDefinition(w); });
+    editors.RegisterCommand(QStringLiteral("mnuCResume"),
+                            [this](EditorWindow&) { ResumeCompile(); });
+    editors.OnEditorCreated([this](EditorWindow& w) {
+        ApplyResumeItem(w.action(QStringLiteral("mnuCResume")),
+                        w.action(QStringLiteral("mnuCLast")), engine().KeptResumeState());
+    });
     for (int i = 1; i <= 8; ++i) {
-        editors.RegisterCommand(
-            QStringLiteral("mnuCRecentFile") + QString::number(i),
-            [this](EditorWindow& w, QAction& item) { CompileRecentFile(w, item.data().toString()); });
+        editors.RegisterCommand(QStringLiteral("mnuCRecentFile") + QString::number(i),
+                                [this](EditorWindow& w, QAction& item) {
+                                    CompileRecentFile(w, item.data().toString());
+                                });
     }
     // "Source file &Paths": the search paths through the input box.
     editors.RegisterCommand(QStringLiteral("mnuOPAdd"), [this](EditorWindow&) {
@@ -233,11 +247,43 @@ void CompilerHub::RegisterEditorCommands() {
                             [this](EditorWindow&, QAction& item) { ToggleNoCompileDisplay(item); });
 }
 
+void CompilerHub::ResumeCompile() {
+    Program& program = main_.program();
+    if (RefuseInTerminalMode(program)) return;
+    // The fix made in an editor window goes to disk first, as before any
+    // compile.
+    if (EditorWindow* window = EditorWorkspace::Of(main_).CurrentEditorWindow()) {
+        if (!SaveBeforeCompile(*window)) return;
+    }
+    engine().ResumeCompile();
+    UpdateResumeItems();
+}
+
+void CompilerHub::ApplyResumeItem(QAction* resume, QAction* last, const ResumeState& state) {
+    if (!resume) return;
+    const bool offered = state.IsValid() && state.supersededBy.isEmpty();
+    const QKeySequence shiftF8(QStringLiteral("Shift+F8"));
+    resume->setVisible(offered);
+    resume->setText(offered ? ResumeCaption(state) : QStringLiteral("&Resume"));
+    resume->setShortcut(offered ? shiftF8 : QKeySequence());
+    if (last) last->setShortcut(offered ? QKeySequence() : shiftF8);
+}
+
+void CompilerHub::UpdateResumeItems() {
+    const ResumeState state = engine().KeptResumeState();
+    for (EditorWindow* w : EditorWorkspace::Of(main_).OpenEditors())
+        ApplyResumeItem(w->action(QStringLiteral("mnuCResume")),
+                        w->action(QStringLiteral("mnuCLast")), state);
+    if (reportWindow_)
+        ApplyResumeItem(reportWindow_->action(QStringLiteral("mnuRResume")), nullptr, state);
+}
+
 void CompilerHub::CompileThisWindow(EditorWindow& window) {
     Program& program = main_.program();
     if (RefuseInTerminalMode(program)) return;
     if (!SaveBeforeCompile(window)) return;
     engine().CompileFile(program.settings.CurrentFile, window.diskPath());
+    UpdateResumeItems();
 }
 
 void CompilerHub::CompileRecentFile(EditorWindow& window, const QString& entry) {
@@ -281,6 +327,7 @@ void CompilerHub::CompileSelection(EditorWindow& window, const QString& text) {
     SaveBeforeCompile(window);
     BusyPointer busy;
     engine().CompileFile(name);
+    UpdateResumeItems();
 }
 
 void CompilerHub::SetCheckMarks(const char* itemName, bool checked) {

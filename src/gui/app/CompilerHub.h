@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/compiler/CompileReport.h"
+#include "core/compiler/ResumeState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -50,6 +51,12 @@ public:
     void CompileRecentFile(EditorWindow& window, const QString& entry);
     void ToggleQuickCompile(QAction& item);
     void ToggleNoCompileDisplay(QAction& item);
+    // "&Resume from line N of FILE": goes on from the kept failing line.
+    void ResumeCompile();
+    // The resume items of the editor windows and the report: shown with the
+    // kept failing line while there is one to go on from; Shift+F8 is theirs
+    // then, and From Last definition's otherwise.
+    void UpdateResumeItems();
     // Compiles text through SELECTED.KEL.
     void CompileSelection(EditorWindow& window, const QString& text);
 
@@ -69,6 +76,7 @@ private:
     void RegisterEditorCommands();
     void InstallEngineHooks();
     void SetCheckMarks(const char* itemName, bool checked);
+    void ApplyResumeItem(QAction* resume, QAction* last, const ResumeState& state);
     QString SelectedReportLine() const;
 
     MainWindow& main_;

@@ -88,7 +88,8 @@ bool MainWindow::startup(const QString& commandLine, const HostEnvironment& host
 
 void MainWindow::MainTitle() {
     const bool connected = remoteState_ && remoteState_->IsRemoteConnected();
-    setWindowTitle(MainTitleText(program_.settings, connected));
+    const bool lost = remoteState_ && remoteState_->IsSerialLost();
+    setWindowTitle(MainTitleText(program_.settings, connected, lost));
 }
 
 QAction* MainWindow::menuAction(const QString& objectName) const {

@@ -106,6 +106,8 @@ void ReportWindow::BuildMenus() {
     QMenu* colours = options->addMenu(QStringLiteral("Report &Colors"));
     addItems(colours,
              {{"staOCBackground", "&Background", nullptr}, {"staOCText", "&Text", nullptr}});
+    QMenu* compile = menuBar_->addMenu(QStringLiteral("&Compile"));
+    addItems(compile, {{"mnuRResume", "&Resume", nullptr}});
     QMenu* window = menuBar_->addMenu(QStringLiteral("&Window"));
     addItems(window, {{"mnuWCascade", "&Cascade source", "Ctrl+Y"},
                       {"mnuWArrangeIcons", "&Arrange icons", nullptr}});

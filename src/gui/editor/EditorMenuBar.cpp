@@ -71,6 +71,7 @@ const Menu kMenus[] = {
      {{"mnuCThisWindow", "&This window", "F8"},
       {"mnuCSelected", "&Selected Text", "Ctrl+F8"},
       {"mnuCLast", "From &Last definition", "Shift+F8"},
+      {"mnuCResume", "&Resume", nullptr},
       {nullptr, "-", nullptr},
       {"mnuCQuick", "&Quick compile", nullptr, true},
       {"mnuCNoDisplay", "&No compile display", nullptr, true}}},

@@ -1,4 +1,6 @@
 #include "gui/link/LinkHub.h"
+
+#include <QTimer>
 #include "gui/common/BusyPointer.h"
 
 #include "core/link/SerialChannel.h"
@@ -31,14 +33,47 @@ LinkHub::LinkHub(Program& program, QMdiArea* mdiArea, QObject* parent)
     connection_.remoteTitle = [this](const QString& title) {
         if (remoteTitle) remoteTitle(title);
     };
-    connection_.onCheckedPortChanged = [this](int port) { Q_EMIT checkedPortChanged(port); };
+    connection_.onCheckedPortChanged = [this](int port) {
+        Q_EMIT checkedPortChanged(port);
+        // A port changed on purpose is no port lost; the new one is watched
+        // once the open that follows the choice is done.
+        serialWatch_->Watch(false);
+        QTimer::singleShot(0, this, [this] { WatchSerialPort(); });
+    };
+    serialWatch_ = new SerialWatch(connection_.serial(), this);
+    serialWatch_->onLost = [this] {
+        screen_.ShowSerialError();
+        screen_.DrawReceived("\r\ndisconnected\r\n");
+        if (dialogs_->hooks().mainTitle) dialogs_->hooks().mainTitle();
+    };
+    serialWatch_->onFound = [this] {
+        screen_.DrawReceived("\r\nreconnected to " + connection_.serial().Device().toLocal8Bit() +
+                             "\r\n");
+        if (dialogs_->hooks().mainTitle) dialogs_->hooks().mainTitle();
+    };
     dialogs_ = new ConnectionDialogs(program_, *this, mdi_ ? mdi_->window() : nullptr, this);
     connection_.serial().onLineEvent = [this](int event) {
         if (ShowsSerialError(event)) screen_.ShowSerialError();
     };
 }
 
+bool LinkHub::IsSerialLost() const {
+    return serialWatch_ && serialWatch_->IsLost();
+}
+
+void LinkHub::WatchSerialPort() {
+    const bool serial = connection_.CheckedPort() >= 1;
+    if (!serial) {
+        serialWatch_->Watch(false);
+        return;
+    }
+    // A port that did not open is no device that went away.
+    if (connection_.serial().IsConnected() && !serialWatch_->IsWatching())
+        serialWatch_->Watch(true);
+}
+
 LinkHub::~LinkHub() {
+    serialWatch_->Watch(false);
     delete dialogs_;
     // The terminal window refers to the objects held here: it goes first.
     if (terminal_) {

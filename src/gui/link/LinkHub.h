@@ -6,6 +6,8 @@
 #include "core/link/TerminalScreen.h"
 #include "gui/link/TerminalWindow.h"
 
+#include "core/link/SerialWatch.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -64,6 +66,10 @@ public:
     // titles go nowhere.
     std::function<void(const QString& title)> remoteTitle;
 
+    bool IsSerialLost() const override;
+    // Finds the serial port again after its device went away.
+    SerialWatch& serialWatch() { return *serialWatch_; }
+
 Q_SIGNALS:
     // Port menu item `port` is now the only one checked (-1: none).
     void checkedPortChanged(int port);
@@ -71,6 +77,8 @@ Q_SIGNALS:
     void terminalCreated(kel::gui::TerminalWindow* window);
 
 private:
+    void WatchSerialPort();
+    SerialWatch* serialWatch_ = nullptr;
     void OnTerminalDestroyed();
 
     Program& program_;
