@@ -260,6 +260,10 @@ TEST_F(SimWordSets, FigProgramRunsOnTheFigBoard) {
     EXPECT_GE(show, 0) << listing.toStdString();
     EXPECT_GT(answer, show) << listing.toStdString();
     EXPECT_FALSE(listing.contains(QLatin1String("GONE-SOON"))) << listing.toStdString();
+    // fig's null word is listed as X, never sent as a null character.
+    EXPECT_TRUE(listing.contains(QRegularExpression(QStringLiteral("\\sX\\s"))))
+        << listing.toStdString();
+    EXPECT_FALSE(listing.contains(QChar(0))) << listing.toStdString();
 
     EXPECT_EQ(Ask("SHOW"), QStringLiteral("SHOW 9 -3 42 16  ok"));
     EXPECT_EQ(Ask("SHOW-SIGNS"), QStringLiteral("SHOW-SIGNS -42 17 ok"));

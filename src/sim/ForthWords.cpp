@@ -794,7 +794,7 @@ const Forth::Primitive Forth::Words::kOutput[] = {
                      f.type("\r\n");
                      column = 0;
                  }
-                 f.typeMemory(static_cast<std::uint16_t>(nfa + 1), length);
+                 f.type(f.listedName(nfa));  // fig's null word shows as X
                  f.emit(' ');
                  column += length + 1;
              }
