@@ -11,7 +11,7 @@
 #include "core/compiler/SourceFile.h"
 #include "core/compiler/SourceText.h"
 #include "core/words/DatabasePaths.h"
-#include "core/words/DefiningWords.h"
+#include "core/compiler/DefiningWords.h"
 #include "core/words/WordsBuild.h"
 #include "core/words/WordsDatabase.h"
 #include "BuildPaths.h"

@@ -370,8 +370,10 @@ TEST_F(EditorWindowTest, EveryMenuListsItsItemsInOrderWithTheirNestingAndCheckMa
              recent(QStringLiteral("mnuRecentFile"))},
         {"mnuEdit|&Edit     ",
          {"mnuECut|Cu&t|Ctrl+X", "mnuECopy|&Copy|Ctrl+C", "mnuEPaste|&Paste|Ctrl+V",
-          "mnuEDelete|De&lete|Del", "mnuESelectAll|Select &All|", "mnuEInvert|&Invert case|Ctrl+W",
-          "mnuEFind|&Find|Ctrl+F", "mnuEFindNext|Find &next|F3", "mnuEDateTime|&Date and time |"}},
+          "mnuEDelete|De&lete|Del", "mnuESelectAll|Select &All|",
+          "mnuEInvert|&Invert case|Ctrl+W", "mnuEFind|&Find|Ctrl+F",
+          "mnuEFindNext|Find &next|F3", "mnuEGoToLine|&Go to line|Ctrl+G",
+          "mnuEDateTime|&Date and time |"}},
         {"mnuCompile|&Compile      ",
          QStringList{"mnuCThisWindow|&This window|F8", "mnuCSelected|&Selected Text|Ctrl+F8",
                      "mnuCLast|From &Last definition|Shift+F8", "mnuCResume|&Resume|", "- ", "mnuCQuick|&Quick compile||*",
@@ -380,10 +382,13 @@ TEST_F(EditorWindowTest, EveryMenuListsItsItemsInOrderWithTheirNestingAndCheckMa
         {"mnuOptions|&Options",
          {"mnuOQuiet|&Quiet||*", "mnuOColors|Source code &Colors|>",
           "  mnuOCBackground|&Background|", "  mnuOCText|&Text|", "mnuOFont|&Font|",
-          "mnuOExternal|&External Editor|", "mnuOTab|&Use of TAB|>",
-          "  mnuOTab0|&Tab to Interactive||*", "  mnuOTab2|&2 spaces||*", "  mnuOTab3|&3 spaces||*",
-          "  mnuOTab4|&4 spaces||*", "mnuOPath|Source file &Paths|>",
-          "  mnuOPAdd|&Add or display paths|", "  mnuOPDefault|Set &Default paths|"}},
+          "mnuOExternal|&External Editor|",
+          "mnuOSyntax|&Syntax colours||*",
+          "mnuOLineNumbers|&Line numbers||*", "mnuOTab|&Use of TAB|>",
+          "  mnuOTab0|&Tab to Interactive||*", "  mnuOTab2|&2 spaces||*",
+          "  mnuOTab3|&3 spaces||*", "  mnuOTab4|&4 spaces||*",
+          "mnuOPath|Source file &Paths|>", "  mnuOPAdd|&Add or display paths|",
+          "  mnuOPDefault|Set &Default paths|"}},
         {"mnuWindow|&Window",
          {"mnuWCascade|&Cascade source|Ctrl+Y", "mnuWTileH|Tile &Horizontal|",
           "mnuWTileV|Tile &Vertical|", "mnuWArrangeIcons|&Arrange icons|"}},
@@ -512,7 +517,8 @@ TEST_F(EditorWindowTest, DisplayFontPlacesTheTerminalAndSizesEditorsToIt) {
     EXPECT_NEAR(frame->y(), 0.6 * clientHeight, 1);
     EXPECT_NEAR(frame->height(), 0.4 * clientHeight, 1);
     const int scrollRoom = qRound(370 * w->logicalDpiX() / 1440.0);
-    EXPECT_EQ(w->width(), frame->width() + scrollRoom);
+    // The line numbers get room of their own.
+    EXPECT_EQ(w->width(), frame->width() + scrollRoom + w->text()->GutterWidth());
 }
 
 TEST_F(EditorWindowTest, TileAndArrangeIconsLayOutTheChildWindows) {

@@ -48,14 +48,14 @@ QStringList KeyLines(const QByteArray& file, const QString& section) {
 }  // namespace
 
 TEST(SettingsFile, KeyTablesHoldEveryKeyOnce) {
-    EXPECT_EQ(ParameterKeys().size(), 27);
+    EXPECT_EQ(ParameterKeys().size(), 30);
     ASSERT_EQ(ColourKeys().size(), 18);
     for (const ColourKey& k : ColourKeys()) EXPECT_EQ(QString(k.key).size(), 27) << k.key;
     QStringList names;
     for (const ParameterKey& k : ParameterKeys()) names << QString(k.key).toUpper();
     for (const ColourKey& k : ColourKeys()) names << QString(k.key).toUpper();
     names.removeDuplicates();
-    EXPECT_EQ(names.size(), 45);
+    EXPECT_EQ(names.size(), 48);
 }
 
 TEST(SettingsFile, EmptyOrMissingFileGivesExactlyTheDefaults) {
@@ -87,6 +87,9 @@ TEST(SettingsFile, EmptyOrMissingFileGivesExactlyTheDefaults) {
         "Echo check, ON or OFF=ON",
         "Compile transcript, ON or OFF=OFF",
         "Intercharacter delay round time=",
+        "Syntax colours, ON or OFF=ON",
+        "Line numbers, ON or OFF=ON",
+        "Restore session, ON or OFF=ON",
         "Emulator   background   red=0",
         "Emulator   background green=0",
         "Emulator   background  blue=0",
@@ -215,7 +218,7 @@ TEST(SettingsFile, WriteCreatesTheFileWithEveryKey) {
     ASSERT_TRUE(WriteSettings(s, SettingsPath()));
     const QByteArray file = test::ReadFileBytes(SettingsPath());
     EXPECT_TRUE(file.startsWith("[Parameters]\r\nKEL-PC version=0.00\r\n"));
-    EXPECT_EQ(KeyLines(file, "Parameters").size(), 27);
+    EXPECT_EQ(KeyLines(file, "Parameters").size(), 30);
     EXPECT_EQ(KeyLines(file, "Colors").size(), 18);
     Settings back = DefaultSettings("other");
     ReadSettings(back, SettingsPath());

@@ -1,6 +1,6 @@
 // The text rules of the words build (defining words, string blanking, the
 // number rule of the reference count) and the template sources we ship.
-#include "core/words/DefiningWords.h"
+#include "core/compiler/DefiningWords.h"
 #include "core/words/TemplateSource.h"
 #include "core/words/WordsDatabase.h"
 #include "support/TestPaths.h"

@@ -65,6 +65,11 @@ struct Settings {
     // (or not a positive number) until a calibration, and each run then
     // times the loop for itself
     QString PacingRound;
+    // the editor's own additions: Forth colouring, the line-number gutter and
+    // the editor windows of the last run opened again at start
+    QString SyntaxColours = QStringLiteral("ON");
+    QString LineNumbers = QStringLiteral("ON");
+    QString RestoreSession = QStringLiteral("ON");
 
     // section "Colors"
     ColourTriple TerminalBackground{"0", "0", "0"};
@@ -84,6 +89,9 @@ struct Settings {
     bool CapsLockOn() const { return FlagIsOn(CapsLock, true); }
     bool EchoCheckOn() const { return FlagIsOn(EchoCheck, true); }
     bool CompileTranscriptOn() const { return FlagIsOn(CompileTranscript, false); }
+    bool SyntaxColoursOn() const { return FlagIsOn(SyntaxColours, true); }
+    bool LineNumbersOn() const { return FlagIsOn(LineNumbers, true); }
+    bool RestoreSessionOn() const { return FlagIsOn(RestoreSession, true); }
     void SetOpeningDialogue(bool on) { OpeningDialogue = FlagText(on); }
     void SetWizardQuestion(bool on) { WizardQuestion = FlagText(on); }
     void SetQuiet(bool on) { Quiet = FlagText(on); }
@@ -93,6 +101,9 @@ struct Settings {
     void SetCapsLock(bool on) { CapsLock = FlagText(on); }
     void SetEchoCheck(bool on) { EchoCheck = FlagText(on); }
     void SetCompileTranscript(bool on) { CompileTranscript = FlagText(on); }
+    void SetSyntaxColours(bool on) { SyntaxColours = FlagText(on); }
+    void SetLineNumbers(bool on) { LineNumbers = FlagText(on); }
+    void SetRestoreSession(bool on) { RestoreSession = FlagText(on); }
 
     // Derived tests used all over the program.
     bool RemoteMode() const { return CommPort == QLatin1String("COM0"); }

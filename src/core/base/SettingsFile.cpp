@@ -33,6 +33,9 @@ const QList<ParameterKey>& ParameterKeys() {
         {"Echo check, ON or OFF", &Settings::EchoCheck, 3},
         {"Compile transcript, ON or OFF", &Settings::CompileTranscript, 3},
         {"Intercharacter delay round time", &Settings::PacingRound, 12},
+        {"Syntax colours, ON or OFF", &Settings::SyntaxColours, 3},
+        {"Line numbers, ON or OFF", &Settings::LineNumbers, 3},
+        {"Restore session, ON or OFF", &Settings::RestoreSession, 3},
     };
     return keys;
 }

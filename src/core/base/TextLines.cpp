@@ -33,6 +33,22 @@ QList<QByteArray> SplitLines(const QByteArray& bytes) {
     return lines;
 }
 
+LineEndKind DetectLineEnds(const QByteArray& bytes) {
+    LineEndKind kind = LineEndKind::None;
+    for (const FileLineSpan& span : SplitLineSpans(bytes)) {
+        if (span.endLength == 0) continue;
+        const qsizetype at = span.begin + span.length;
+        const LineEndKind here = span.endLength == 2        ? LineEndKind::CrLf
+                                 : bytes.at(at) == '\n' ? LineEndKind::Lf
+                                                         : LineEndKind::Cr;
+        if (kind == LineEndKind::None)
+            kind = here;
+        else if (kind != here)
+            return LineEndKind::Mixed;
+    }
+    return kind;
+}
+
 TextEncoding DetectEncoding(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);

@@ -27,6 +27,11 @@ QList<FileLineSpan> SplitLineSpans(const QByteArray& bytes);
 // The lines alone, without their line ends.
 QList<QByteArray> SplitLines(const QByteArray& bytes);
 
+// The line ends a file uses: all alike, none at all (one line, or empty),
+// or more than one kind.
+enum class LineEndKind { None, CrLf, Lf, Cr, Mixed };
+LineEndKind DetectLineEnds(const QByteArray& bytes);
+
 enum class TextEncoding { Utf8, Latin1 };
 
 // UTF-8 when the bytes are valid UTF-8 (plain ASCII is), else Latin-1: the

@@ -72,4 +72,13 @@ bool ParseConditionLine(const QString& line, QString* name) {
     return true;
 }
 
+bool IsConditionalLine(const QString& line) {
+    if (!line.startsWith(QLatin1Char('#'))) return false;
+    if (ParseConditionLine(line, nullptr)) return true;
+    // The prefixes Filter acts on; "#ELSE" also covers "#ELSEIF ".
+    const QString upper = line.left(6).toUpper();
+    return upper.startsWith(QLatin1String("#IF ")) || upper.startsWith(QLatin1String("#ELSE")) ||
+           upper.startsWith(QLatin1String("#ENDIF"));
+}
+
 }  // namespace kel

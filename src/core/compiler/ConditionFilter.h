@@ -33,4 +33,9 @@ public:
 // a line and sets name to the condition in upper case (up to the next space).
 bool ParseConditionLine(const QString& line, QString* name);
 
+// Whether a line is a directive of conditional compilation as the filter and
+// the compile engine see it: #IF, #ELSEIF, #ELSE, #ENDIF or #CONDITION, any
+// case, from column 1.
+bool IsConditionalLine(const QString& line);
+
 }  // namespace kel

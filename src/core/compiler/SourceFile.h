@@ -30,6 +30,7 @@ public:
     // The path on disk the lines come from.
     const QString& DiskPath() const { return diskPath_; }
     TextEncoding Encoding() const { return encoding_; }
+    LineEndKind LineEnds() const { return DetectLineEnds(bytes_); }
     // When the name matched several files differing only in letter case:
     // all of them (the one read is DiskPath()); else empty.
     const QStringList& LookAlikes() const { return lookAlikes_; }

@@ -2,7 +2,7 @@
 
 #include "core/compiler/SourceText.h"
 #include "core/words/BuildReport.h"
-#include "core/words/DefiningWords.h"
+#include "core/compiler/DefiningWords.h"
 #include "core/words/IndexedTable.h"
 #include "core/words/WordsDatabase.h"
 

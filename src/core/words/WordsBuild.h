@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/words/BuildReport.h"
-#include "core/words/DefiningWords.h"
+#include "core/compiler/DefiningWords.h"
 #include "core/words/SuggestionScanner.h"
 #include "core/words/SuggestionsReport.h"
 #include "core/words/WordsDatabase.h"

@@ -102,6 +102,7 @@ EditorWindow* LoadSourceFile(EditorWorkspace& workspace, QString& name) {
     window->LoadText(loaded.text);
     window->setDiskPath(source->DiskPath());
     window->setEncoding(source->Encoding());
+    window->setLineEnds(source->LineEnds());
     if (program.settings.CurrentFile == caption)
         program.SetCurrentFile(caption, source->DiskPath());
     AddRecentFile(workspace, source->DiskPath());
@@ -130,8 +131,10 @@ bool SaveSourceFile(EditorWorkspace& workspace, const QString& name, int slot, b
     window->setDiskPath(outcome.path);
     window->setCaption(name.toUpper());
     window->setChanged(false);
+    window->setLineEnds(LineEndKind::CrLf);
     AddRecentFile(workspace, outcome.path);
     program.WriteSettings();
+    window->NotifySaved();
     return true;
 }
 

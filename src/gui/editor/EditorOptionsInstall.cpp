@@ -1,8 +1,10 @@
 #include "gui/editor/EditorOptionsInstall.h"
 
 #include "gui/editor/BackupRestore.h"
+#include "gui/editor/EditorNavigation.h"
 #include "gui/editor/EditorOptionsCommands.h"
 #include "gui/editor/ExternalProgramsCommands.h"
+#include "gui/editor/SyntaxColouring.h"
 #include "gui/editor/UnravelMenu.h"
 
 namespace kel::gui {
@@ -12,6 +14,8 @@ void InstallEditorOptionsCommands(EditorWorkspace& workspace) {
     InstallUnravelCommand(workspace);
     EditorOptionsCommands::Install(workspace);
     ExternalProgramsCommands::Install(workspace);
+    InstallSyntaxColouring(workspace);
+    EditorNavigation::Install(workspace);
 }
 
 }  // namespace kel::gui

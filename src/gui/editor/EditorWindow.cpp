@@ -186,6 +186,12 @@ void EditorWindow::ReplaceSelection(const QString& crlfText) {
     text_->setTextCursor(c);
 }
 
+void EditorWindow::setLineEnds(LineEndKind kind) {
+    if (kind == lineEnds_) return;
+    lineEnds_ = kind;
+    Q_EMIT lineEndsChanged();
+}
+
 void EditorWindow::ApplyColours() {
     const Settings& s = workspace_.program().settings;
     QPalette palette = text_->palette();

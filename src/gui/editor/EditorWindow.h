@@ -50,6 +50,11 @@ public:
     // How the file was decoded, so a save writes it back the same way.
     TextEncoding encoding() const { return encoding_; }
     void setEncoding(TextEncoding encoding) { encoding_ = encoding; }
+    // The line ends of the file as it was read; a save writes CR LF.
+    LineEndKind lineEnds() const { return lineEnds_; }
+    void setLineEnds(LineEndKind kind);
+    // Told by the file services after the text went to the window's own file.
+    void NotifySaved() { Q_EMIT saved(); }
 
     SourceTextEdit* text() const { return text_; }
     QMenuBar* menuBar() const { return menuBar_; }
@@ -80,6 +85,10 @@ public:
     // Key handling of Text1; true when the key was consumed.
     bool HandleKey(QKeyEvent* event);
     void TextFocused();
+
+Q_SIGNALS:
+    void lineEndsChanged();
+    void saved();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +123,7 @@ private:
     bool loading_ = false;
     QString diskPath_;
     TextEncoding encoding_ = TextEncoding::Latin1;
+    LineEndKind lineEnds_ = LineEndKind::None;
 };
 
 }  // namespace kel::gui

@@ -185,7 +185,9 @@ void EditorWorkspace::PlaceEditorWindow(int slot) {
     if (IsNormalState(window)) {
         window->show();
         const int offset = TwipsToPixelsX(window, (slot - 1) * 360.0);
-        const int width = TerminalWidthPixels() + TwipsToPixelsX(window, 370);
+        // Room for the scroll bar and the line numbers, so 80 columns fit.
+        const int width = TerminalWidthPixels() + TwipsToPixelsX(window, 370) +
+                          window->text()->GutterWidth();
         const int height = mdiArea()->viewport()->height() / 2;
         window->setGeometry(offset, TwipsToPixelsY(window, (slot - 1) * 360.0), width, height);
     }
@@ -281,7 +283,8 @@ void EditorWorkspace::ApplyDisplayFont() {
     const int editorWidth = TerminalWidthPixels() + TwipsToPixelsX(reference, 370);
     for (EditorWindow* w : OpenEditors()) {
         w->text()->setFont(font);
-        if (IsNormalState(w)) w->resize(editorWidth, w->height());
+        if (IsNormalState(w))
+            w->resize(editorWidth + w->text()->GutterWidth(), w->height());
     }
 }
 

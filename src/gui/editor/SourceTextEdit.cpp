@@ -50,4 +50,9 @@ void SourceTextEdit::focusInEvent(QFocusEvent* event) {
     window_.TextFocused();
 }
 
+void SourceTextEdit::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    Q_EMIT resized();
+}
+
 }  // namespace kel::gui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace kel::gui {
 
@@ -13,10 +14,23 @@ class SourceTextEdit : public QPlainTextEdit {
 public:
     SourceTextEdit(EditorWindow& window, QWidget* parent);
 
+    // Room left of the text for a gutter (the line numbers), and what the
+    // gutter needs to draw beside the lines in view.
+    void SetGutterWidth(int width) { setViewportMargins(width, 0, 0, 0); }
+    int GutterWidth() const { return viewportMargins().left(); }
+    QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
+    QRectF BlockGeometry(const QTextBlock& block) const {
+        return blockBoundingGeometry(block).translated(contentOffset());
+    }
+
+Q_SIGNALS:
+    void resized();
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     EditorWindow& window_;

@@ -1,4 +1,4 @@
-#include "core/words/DefiningWords.h"
+#include "core/compiler/DefiningWords.h"
 
 #include <QHash>
 
