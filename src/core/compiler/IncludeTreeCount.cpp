@@ -7,13 +7,12 @@
 
 namespace kel {
 
-int CountIncludeTreeLines(const Program& program, const QString& topLevelFile,
-                          const QString& diskPath) {
+void WalkIncludeTree(const Program& program, const QString& topLevelFile, const QString& diskPath,
+                     const std::function<bool(const IncludeTreeLine&)>& visit) {
     // A stack of its own: the run's shared one belongs to the compilation.
     IncludeStack stack;
     stack.Reset(topLevelFile);
     stack.Current().diskPath = diskPath;
-    int count = 0;
     for (;;) {
         IncludeLevel& level = stack.Current();
         if (!level.handle) {
@@ -22,6 +21,7 @@ int CountIncludeTreeLines(const Program& program, const QString& topLevelFile,
                                                     : OpenSourceAt(level.diskPath);
             if (!level.handle) break;
             level.fileName = name;
+            level.lineNumber = 0;
         }
         if (level.handle->AtEnd()) {
             level.handle->Close();
@@ -30,7 +30,8 @@ int CountIncludeTreeLines(const Program& program, const QString& topLevelFile,
             continue;
         }
         const QString line = TrimTrailingSpaces(level.handle->ReadLine());
-        ++count;
+        ++level.lineNumber;
+        if (!visit({line, level.handle->DiskPath(), level.lineNumber})) break;
         if (line.size() > 80) break;
         QString name, spelling;
         if (ParseIncludeLine(line, IncludeCommentRule::BackslashOrParenthesis, &name, &spelling) &&
@@ -38,6 +39,15 @@ int CountIncludeTreeLines(const Program& program, const QString& topLevelFile,
             stack.Push(name, spelling);
     }
     stack.CloseIncludeFiles();
+}
+
+int CountIncludeTreeLines(const Program& program, const QString& topLevelFile,
+                          const QString& diskPath) {
+    int count = 0;
+    WalkIncludeTree(program, topLevelFile, diskPath, [&count](const IncludeTreeLine&) {
+        ++count;
+        return true;
+    });
     return count;
 }
 

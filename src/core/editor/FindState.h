@@ -13,6 +13,8 @@ struct FindState {
     int FindDirection = 1;   // 1 down (forward), 0 up (backward)
     int FindLastPos = 0;     // caret position after the last search
     bool FindFirst = false;  // set when the dialog is opened from "&Find"
+    QString ReplaceString;   // the replace text as last taken from the dialog
+    bool WholeWords = false; // Replace matches whole words only
 };
 
 }  // namespace kel

@@ -79,16 +79,25 @@ bool IsForthNumber(const QString& word, int base) {
     return true;
 }
 
-QList<SyntaxSpan> ScanForthLine(const QString& line, SyntaxLineState& state) {
+namespace {
+
+// The one scan behind the colours and the word lists: `words` adds every
+// plain word and leaves out comments, strings and numbers.
+QList<SyntaxSpan> ScanLine(const QString& line, SyntaxLineState& state, bool words) {
     QList<SyntaxSpan> spans;
+    auto add = [&spans, words](int start, int length, SyntaxKind kind) {
+        const bool wanted = words ? (kind == SyntaxKind::DefinedName || kind == SyntaxKind::Word)
+                                  : kind != SyntaxKind::Word;
+        if (wanted) spans.append({start, length, kind});
+    };
     const int n = static_cast<int>(line.size());
     if (IsConditionalLine(line)) {
-        spans.append({0, n, SyntaxKind::Conditional});
+        add(0, n, SyntaxKind::Conditional);
         return spans;
     }
     int i = 0;
     const SyntaxSpan include = IncludeNameSpan(line, i);
-    if (include.length > 0) spans.append(include);
+    if (include.length > 0) add(include.start, include.length, include.kind);
 
     bool nameNext = false;  // the word after a defining word
     while (i < n) {
@@ -98,42 +107,55 @@ QList<SyntaxSpan> ScanForthLine(const QString& line, SyntaxLineState& state) {
         while (j < n && !IsBlank(line.at(j))) ++j;
         const QString word = line.mid(i, j - i);
         if (nameNext) {
-            spans.append({i, j - i, SyntaxKind::DefinedName});
+            add(i, j - i, SyntaxKind::DefinedName);
             nameNext = false;
             i = j;
             continue;
         }
         const QString upper = word.toUpper();
         if (upper == QLatin1String("\\")) {
-            spans.append({i, n - i, SyntaxKind::Comment});
+            add(i, n - i, SyntaxKind::Comment);
             break;
         }
         if (upper == QLatin1String("(") || upper == QLatin1String(".(")) {
             // The text starts after the one blank that ends the word.
             const int close = static_cast<int>(line.indexOf(QLatin1Char(')'), j + 1));
             const int end = close < 0 ? n : close + 1;
-            spans.append({i, end - i,
-                          upper == QLatin1String("(") ? SyntaxKind::Comment : SyntaxKind::String});
+            add(i, end - i, upper == QLatin1String("(") ? SyntaxKind::Comment : SyntaxKind::String);
             i = end;
             continue;
         }
         if (OpensQuotedString(upper)) {
             const int close = static_cast<int>(line.indexOf(QLatin1Char('"'), j + 1));
             const int end = close < 0 ? n : close + 1;
-            spans.append({i, end - i, SyntaxKind::String});
+            add(i, end - i, SyntaxKind::String);
             i = end;
             continue;
         }
         if (KindOfWord(upper) != DefinitionKind::None) {
             nameNext = true;
+            add(i, j - i, SyntaxKind::Word);
         } else if (const int base = BaseWord(upper)) {
             state.base = base;
+            add(i, j - i, SyntaxKind::Word);
         } else if (IsForthNumber(word, state.base)) {
-            spans.append({i, j - i, SyntaxKind::Number});
+            add(i, j - i, SyntaxKind::Number);
+        } else {
+            add(i, j - i, SyntaxKind::Word);
         }
         i = j;
     }
     return spans;
+}
+
+}  // namespace
+
+QList<SyntaxSpan> ScanForthLine(const QString& line, SyntaxLineState& state) {
+    return ScanLine(line, state, false);
+}
+
+QList<SyntaxSpan> ForthLineWords(const QString& line, SyntaxLineState& state) {
+    return ScanLine(line, state, true);
 }
 
 }  // namespace kel

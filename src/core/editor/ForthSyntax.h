@@ -13,6 +13,7 @@ enum class SyntaxKind {
     Number,       // a number in the base in force, or with a $ # % prefix
     DefinedName,  // the name after a defining word (":", CONSTANT, ...)
     IncludeName,  // the file name of an INCLUDE line: a link to the file
+    Word,         // any other word (only from ForthLineWords)
 };
 
 struct SyntaxSpan {
@@ -42,6 +43,12 @@ struct SyntaxLineState {
 // starts in and becomes the state it ends in. Words are compared as the board
 // finds them, whatever their letter case.
 QList<SyntaxSpan> ScanForthLine(const QString& line, SyntaxLineState& state);
+
+// The words of one line the board would look up or define, outside
+// comments and strings: DefinedName for the name after a defining word,
+// Word for every other word that is no number. Same state rules as
+// ScanForthLine.
+QList<SyntaxSpan> ForthLineWords(const QString& line, SyntaxLineState& state);
 
 // Whether `word` reads as a number with `base` in force: an optional "$"
 // (hexadecimal), "#" (decimal) or "%" (binary) prefix, an optional "-",

@@ -1,7 +1,9 @@
 #include "gui/editor/EditorOptionsInstall.h"
 
 #include "gui/editor/BackupRestore.h"
+#include "gui/editor/DefinitionCommands.h"
 #include "gui/editor/EditorNavigation.h"
+#include "gui/editor/ReplaceCommands.h"
 #include "gui/editor/EditorOptionsCommands.h"
 #include "gui/editor/ExternalProgramsCommands.h"
 #include "gui/editor/SyntaxColouring.h"
@@ -16,6 +18,8 @@ void InstallEditorOptionsCommands(EditorWorkspace& workspace) {
     ExternalProgramsCommands::Install(workspace);
     InstallSyntaxColouring(workspace);
     EditorNavigation::Install(workspace);
+    RegisterReplaceCommands(workspace);
+    DefinitionCommands::Install(workspace);
 }
 
 }  // namespace kel::gui

@@ -49,7 +49,7 @@ FindDialog::FindDialog(FindState& state, std::function<void()> findNext, QWidget
     cancel_ = new QPushButton(QStringLiteral("Cancel / ESC"), this);
     cancel_->setObjectName(QStringLiteral("cmdCancel"));
 
-    auto* grid = new QGridLayout(this);
+    auto* grid = grid_ = new QGridLayout(this);
     grid->addWidget(label_, 0, 0);
     grid->addWidget(text_, 0, 1, 1, 2);
     grid->addWidget(find_, 0, 3);
@@ -91,13 +91,58 @@ void FindDialog::PlaceOver(QWidget* mainWindow) {
 
 void FindDialog::TextEdited() {
     find_->setEnabled(!text_->text().isEmpty());
+    if (replaceOne_) {
+        replaceOne_->setEnabled(find_->isEnabled());
+        replaceAll_->setEnabled(find_->isEnabled());
+    }
+}
+
+void FindDialog::ShowReplace(std::function<void()> replace, std::function<void()> replaceAll) {
+    if (replace_) return;
+    setWindowTitle(QStringLiteral("Replace"));
+    auto* label = new QLabel(QStringLiteral("Replace With:"), this);
+    label->setObjectName(QStringLiteral("lblReplace"));
+    replace_ = new QLineEdit(this);
+    replace_->setObjectName(QStringLiteral("txtReplace"));
+    label->setBuddy(replace_);
+    replace_->setText(state_.ReplaceString);
+    wholeWords_ = new QCheckBox(QStringLiteral("Whole words"), this);
+    wholeWords_->setObjectName(QStringLiteral("chkWholeWord"));
+    wholeWords_->setChecked(state_.WholeWords);
+    replaceOne_ = new QPushButton(QStringLiteral("Replace"), this);
+    replaceOne_->setObjectName(QStringLiteral("cmdReplace"));
+    replaceAll_ = new QPushButton(QStringLiteral("Replace all"), this);
+    replaceAll_->setObjectName(QStringLiteral("cmdReplaceAll"));
+    grid_->addWidget(label, 2, 0);
+    grid_->addWidget(replace_, 2, 1, 1, 2);
+    grid_->addWidget(replaceOne_, 2, 3);
+    grid_->addWidget(wholeWords_, 3, 0);
+    grid_->addWidget(replaceAll_, 3, 3);
+    connect(replaceOne_, &QPushButton::clicked, this, [this, replace] {
+        TakeReplaceState();
+        if (replace) replace();
+    });
+    connect(replaceAll_, &QPushButton::clicked, this, [this, replaceAll] {
+        TakeReplaceState();
+        if (replaceAll) replaceAll();
+    });
+    TextEdited();
+}
+
+void FindDialog::TakeReplaceState() {
+    state_.FindString = text_->text();
+    state_.FindCase = matchCase_->isChecked() ? 1 : 0;
+    state_.ReplaceString = replace_->text();
+    state_.WholeWords = wholeWords_->isChecked();
 }
 
 void FindDialog::FindClicked() {
     if (!find_->isEnabled()) return;
     state_.FindString = text_->text();
+    if (replace_) TakeReplaceState();
     if (findNext_) findNext_();
-    close();
+    // While replacing, the match found is what Replace acts on next.
+    if (!replace_) close();
 }
 
 void FindDialog::CancelClicked() {

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,12 +37,19 @@ public:
 
     QLineEdit* text() const { return text_; }
 
+    // "&Replace": the replace row (txtReplace, chkWholeWord, cmdReplace,
+    // cmdReplaceAll) under the find row; the dialog then stays open after
+    // a search, so the match found can be replaced.
+    void ShowReplace(std::function<void()> replace, std::function<void()> replaceAll);
+    QLineEdit* replaceText() const { return replace_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void TextEdited();
+    void TakeReplaceState();
 
     FindState& state_;
     std::function<void()> findNext_;
@@ -53,6 +61,11 @@ private:
     QCheckBox* matchCase_ = nullptr;
     QPushButton* find_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+    QLineEdit* replace_ = nullptr;
+    QCheckBox* wholeWords_ = nullptr;
+    QPushButton* replaceOne_ = nullptr;
+    QPushButton* replaceAll_ = nullptr;
 };
 
 } // namespace kel::gui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/editor/IncludeTreeWords.h"
+
+#include <QHash>
+#include <QObject>
+
+class QListWidget;
+
+namespace kel::gui {
+
+class EditorWindow;
+class EditorWorkspace;
+
+// "&Go to definition" (F12) and "List &uses" (Shift+F12) of the editor
+// windows: the word at the caret looked up in the include tree of the
+// window's file. The trees are scanned once and kept until a file is saved.
+class DefinitionCommands : public QObject {
+    Q_OBJECT
+public:
+    static DefinitionCommands& Install(EditorWorkspace& workspace);
+
+    // The word under or just before the caret of the window, or empty.
+    static QString WordAtCaret(const EditorWindow& window);
+
+    void GoToDefinition(EditorWindow& window);
+    // Opens frmUses with every use of the word at the caret.
+    void ListUses(EditorWindow& window);
+    // Shows the place in an editor window (opened when none shows its
+    // file) with its line selected.
+    void ShowPlace(const WordPlace& place);
+
+    // The tree of a window's file, scanned when not kept; null for an
+    // untitled window.
+    const IncludeTreeWords* TreeOf(const EditorWindow& window);
+    int ScanCount() const { return scans_; }
+
+private:
+    explicit DefinitionCommands(EditorWorkspace& workspace);
+
+    EditorWorkspace& workspace_;
+    QHash<QString, IncludeTreeWords> trees_;  // by the top file's real path
+    int scans_ = 0;
+};
+
+}  // namespace kel::gui
