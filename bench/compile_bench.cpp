@@ -77,8 +77,9 @@ Options ParseOptions(const QStringList& args) {
     return o;
 }
 
-// Lines that compile on both boards and leave the dictionary as it was, of
-// the length of a typical source line (about 23 characters).
+// Lines that compile on both boards and leave the dictionary and, every four
+// lines, the stack as they were, of the length of a typical source line
+// (about 23 characters).
 QList<QByteArray> ProgramLines(int count) {
     QList<QByteArray> lines;
     for (int i = 0; i < count; ++i) {
@@ -86,7 +87,7 @@ QList<QByteArray> ProgramLines(int count) {
             case 0: lines << QByteArray::number(i) + " 3 + DROP 1 2 SWAP"; break;
             case 1: lines << "DROP DROP " + QByteArray::number(i % 97) + " DUP * DROP"; break;
             case 2: lines << "  " + QByteArray::number(i) + " " + QByteArray::number(i % 7) + " OVER + 2DROP"; break;
-            default: lines << "HEX 1F DECIMAL DROP " + QByteArray::number(i % 10); break;
+            default: lines << "HEX 1F DECIMAL DROP " + QByteArray::number(i % 10) + " DROP"; break;
         }
     }
     return lines;
@@ -255,10 +256,13 @@ int main(int argc, char** argv) {
                  QStringLiteral("--baud"), baud, QStringLiteral("--board"), board,
                  QStringLiteral("--delay"), delay, QStringLiteral("--no-quick"),
                  QStringLiteral("--timeout"), QStringLiteral("5000")},
-                {QStringLiteral("KELPC_HOME=") + home});
+                {QStringLiteral("KELPC_HOME=") + home}, dir.path() + QStringLiteral("/kelc.txt"));
             if (!client.ok || kelc.exitCode != 0) {
                 std::printf("  failed: minimal client %s, kelc exit %d\n", client.ok ? "ok" : "failed",
                             kelc.exitCode);
+                QFile report(dir.path() + QStringLiteral("/kelc.txt"));
+                if (report.open(QIODevice::ReadOnly))
+                    std::printf("  kelc said: %s\n", report.readAll().right(600).constData());
                 ++failures;
                 continue;
             }
