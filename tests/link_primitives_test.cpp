@@ -98,6 +98,37 @@ TEST_F(LinkFixture, RemoteModeWithoutConnectionSendsNothing) {
     EXPECT_EQ(channel.Written(), QByteArray("W\r"));
 }
 
+// Remote mode without a connection: a wait, F2 and the board's initialisation
+// do not wait for answers that cannot come. The wait and F2 say there is no
+// connection, once each, without the beep of the not-responding report; the
+// initialisation stays silent (the failed connection was reported already).
+TEST_F(LinkFixture, RemoteModeWithoutConnectionSaysSoAtOnce) {
+    channel.remote = true;
+    channel.connected = false;
+    program.settings.Timeout = QStringLiteral("100000");
+    const qint64 before = now;
+    EXPECT_FALSE(link.WaitForAnswer());
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("No connection to the remote KEL computer"));
+    EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Exclamation);
+    link.HaltBoard();
+    ASSERT_EQ(prompter.boxes.size(), 2);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("No connection to the remote KEL computer"));
+    EXPECT_EQ(program.run.CompileStatus, 3);
+    link.InitialiseBoard();
+    EXPECT_EQ(prompter.boxes.size(), 2);
+    EXPECT_TRUE(channel.writes.isEmpty());
+    EXPECT_EQ(beeps, 0);
+    // No clock ran out: each step read the clock a few times at most.
+    EXPECT_LT(now - before, 100);
+
+    // Connected again, the same calls talk to the board.
+    channel.connected = true;
+    channel.Feed(" ok\r\n");
+    EXPECT_TRUE(link.WaitForAnswer());
+    EXPECT_EQ(prompter.boxes.size(), 2);
+}
+
 TEST_F(LinkFixture, ALineFeedEndsTheWaitWithoutAReport) {
     channel.Feed(" ok\r\n");
     EXPECT_TRUE(link.WaitForAnswer());

@@ -2,6 +2,10 @@
 // on, else the configured board connected and initialised.
 #include "TestBuildPaths.h"
 #include "gui/app/MainWindow.h"
+#include "gui/editor/EditorFiles.h"
+#include "gui/editor/EditorWindow.h"
+#include "gui/editor/EditorWorkspace.h"
+#include "gui/editor/SourceTextEdit.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 #include "sim/SimProcess.h"
@@ -12,6 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTest>
+
+#include <iostream>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -69,24 +78,96 @@ TEST_F(StartupFixture, OpeningDialogueOffWithAMissingPortReportsAndGoesOn) {
     EXPECT_TRUE(w->started());
     ASSERT_NE(w->linkHub()->Terminal(), nullptr);
 }
-TEST_F(StartupFixture, RemoteModeWithoutTheDialogueLeavesTheClientClosed) {
-    WriteSettingsFile(
-        "Opening dialogue=OFF\r\nCommunications port=COM0\r\n"
-        "Remote KEL computer IP address=127.0.0.1\r\n");
+// A start in remote mode with nothing listening on the stored address: the
+// connection fails at once (the socket's message says why), nothing waits for
+// the Timeout, and nothing blames the power supply. A command that needs the
+// board then says there is no connection, at once.
+TEST_F(StartupFixture, RemoteModeWithNothingListeningSaysThereIsNoConnection) {
+    QTcpServer probe;  // a free port that then has no listener
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QByteArray port = QByteArray::number(probe.serverPort());
+    probe.close();
+    WriteSettingsFile("Opening dialogue=OFF\r\nCommunications port=COM0\r\nTimeout=20000\r\n"
+                      "Remote KEL computer IP address=127.0.0.1\r\n"
+                      "Remote KEL computer IP port=" +
+                      port + "\r\n");
+    QElapsedTimer clock;
+    clock.start();
     auto w = Start();
+    const qint64 startMs = clock.elapsed();
     LinkHub& hub = *w->linkHub();
     EXPECT_EQ(hub.connection().CheckedPort(), 0);
     EXPECT_FALSE(hub.connection().IsConnected());
     EXPECT_FALSE(hub.connection().tcp().Connecting());
     EXPECT_EQ(hub.connection().InputCount(), 0);
-    // Nothing could be sent, so the wait ran out and the board was reported.
-    ASSERT_EQ(prompter.boxes.size(), 1);
-    EXPECT_TRUE(prompter.boxes[0].text.startsWith(QStringLiteral("KEL4810 NOT RESPONDING.")));
+    ASSERT_GE(prompter.boxes.size(), 1) << prompter.texts().join("|").toStdString();
+    EXPECT_TRUE(prompter.boxes[0].text.startsWith(QStringLiteral("TCP/IP connection error")));
+    for (const QString& text : prompter.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("NOT RESPONDING"))) << text.toStdString();
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - no connection")))
         << w->windowTitle().toStdString();
+    // Far from the 20 s Timeout the old start waited out (the figure is
+    // printed for the record; the bound only catches a wait for the Timeout).
+    std::cout << "remote start with nothing listening: " << startMs << " ms\n";
+    EXPECT_LT(startMs, 15000);
+
+    // F8 in the editor: the refusal comes at once, without a wait.
+    const int before = prompter.boxes.size();
+    EditorWorkspace& editors = EditorWorkspace::Of(*w);
+    const QString file = dir.path() + "/PROG.KEL";
+    ASSERT_TRUE(test::WriteFileBytes(file, "1 2 + .\r\n"));
+    OpenSourceWindow(editors, file);
+    EditorWindow* editor = editors.CurrentEditorWindow();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->diskPath(), file);
+    clock.restart();
+    QTest::keyClick(editor->text(), Qt::Key_F8);
+    const qint64 f8Ms = clock.elapsed();
+    ASSERT_EQ(prompter.boxes.size(), before + 1) << prompter.texts().join("|").toStdString();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("No connection to the remote KEL computer"));
+    std::cout << "F8 with no connection: " << f8Ms << " ms\n";
+    EXPECT_LT(f8Ms, 15000);
+    EXPECT_EQ(w->program().run.BusyState, 0);
 }
 
 #ifdef KELSIM_EXE
+// A start in remote mode against the simulated board on the stored address
+// connects, initialises the board and focuses the terminal, with no wait
+// beyond the connection itself.
+TEST_F(StartupFixture, RemoteModeConnectsToTheStoredAddressAtStart) {
+    sim::SimProcess sim;
+    ASSERT_TRUE(sim.Start(QStringLiteral(KELSIM_EXE),
+                          {QStringLiteral("--tcp"), QStringLiteral("0"),
+                           QStringLiteral("--heartbeat"), QStringLiteral("0")}))
+        << sim.Problem().toStdString();
+    WriteSettingsFile("Opening dialogue=OFF\r\nCommunications port=COM0\r\nTimeout=20000\r\n"
+                      "Remote KEL computer IP address=127.0.0.1\r\n"
+                      "Remote KEL computer IP port=" +
+                      QByteArray::number(sim.TcpPort()) + "\r\n");
+    auto w = std::make_unique<MainWindow>();
+    w->program().prompter = &prompter;
+    w->linkHub()->connection().tcp().SetHeartbeatPort(static_cast<quint16>(sim.HeartbeatPort()));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(w->startup(QString(), host));
+    const qint64 startMs = clock.elapsed();
+    w->show();
+    LinkHub& hub = *w->linkHub();
+    EXPECT_TRUE(hub.connection().IsConnected());
+    EXPECT_TRUE(hub.connection().tcp().HeartbeatConnected());
+    ASSERT_EQ(prompter.boxes.size(), 1) << prompter.texts().join("|").toStdString();
+    EXPECT_EQ(prompter.boxes[0].text,
+              QStringLiteral("Connected to IP address 127.0.0.1, port %1").arg(sim.TcpPort()));
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - connected")))
+        << w->windowTitle().toStdString();
+    ASSERT_NE(hub.Terminal(), nullptr);
+    EXPECT_EQ(hub.Terminal()->window()->focusWidget(), hub.Terminal());
+    // The terminal's caption is its own again once connected.
+    EXPECT_EQ(hub.Terminal()->parentWidget()->windowTitle(), QStringLiteral("Interactive"));
+    std::cout << "remote start against kelsim: " << startMs << " ms\n";
+    EXPECT_LT(startMs, 15000);
+}
+
 TEST_F(StartupFixture, OpeningDialogueOffInitialisesTheConfiguredBoard) {
     sim::SimProcess sim;
     ASSERT_TRUE(sim.Start(QStringLiteral(KELSIM_EXE), {QStringLiteral("--pty")}))

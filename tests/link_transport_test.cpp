@@ -164,15 +164,26 @@ TEST_F(ProgramFixture, AnUnopenablePortIsCheckedAndNeverAnswers) {
     EXPECT_TRUE(prompter.boxes.isEmpty());
 }
 
-TEST_F(ProgramFixture, RemoteModeAtTerminalCreationStartsNoConnection) {
+// Remote mode at terminal creation connects to the stored address with the
+// usual progress, as Connect does; a closed client could only be waited on.
+TEST_F(ProgramFixture, RemoteModeAtTerminalCreationConnectsToTheStoredAddress) {
+    test::LoopbackBoard board;
+    ASSERT_TRUE(board.Listen());
     program.settings.CommPort = QStringLiteral("COM0");
+    program.settings.RemoteAddress = QStringLiteral("127.0.0.1");
+    program.settings.RemotePort = QString::number(board.server.serverPort());
     Connection connection(program);
+    connection.tcp().SetHeartbeatPort(board.heartbeat.serverPort());
+    QStringList titles;
+    connection.remoteTitle = [&](const QString& t) { titles << t; };
     connection.OpenForTerminal();
     EXPECT_EQ(connection.CheckedPort(), 0);
     EXPECT_TRUE(connection.IsRemote());
-    EXPECT_FALSE(connection.IsConnected());
-    EXPECT_FALSE(connection.tcp().Connecting());
-    EXPECT_EQ(connection.InputCount(), 0);
+    EXPECT_TRUE(connection.IsConnected());
+    EXPECT_TRUE(connection.tcp().HeartbeatConnected());
+    ASSERT_GE(titles.size(), 2);
+    EXPECT_EQ(titles.first(), QStringLiteral("Trying to connect . "));
+    EXPECT_EQ(titles.last(), QStringLiteral("Remote KEL computer - connected"));
 }
 
 TEST_F(ProgramFixture, SelectingRemoteConnectsBothSocketsWithProgressInTheTitle) {

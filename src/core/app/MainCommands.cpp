@@ -104,6 +104,7 @@ void StoreTerminalColour(Program& program, ColourTriple Settings::*which, quint3
 }
 
 void ZapDictionary(Program& program, Link& link) {
+    if (link.RefuseWithoutConnection()) return;
     const auto discard = [&link] { link.DiscardInput(); };
     link.SendBytes(program.derived.HaltChars, true);
     link.Pause(0.2);

@@ -166,6 +166,7 @@ bool CompileEngine::RefuseToStart(const QString& path) {
                                  QStringLiteral("Extension not .KEL, can not compile"));
         return true;
     }
+    if (link_.RefuseWithoutConnection()) return true;
     return false;
 }
 

@@ -92,10 +92,13 @@ void Connection::ConnectRemote() {
 }
 
 void Connection::OpenForTerminal() {
+    // In remote mode the stored address is connected to at once, as the
+    // remote dialog's Connect does: a start or a command that found the
+    // client closed could only wait for answers that cannot come.
     if (!program_.settings.RemoteMode())
         OpenSerialPort();
     else
-        AfterOpening(0);
+        ConnectRemote();
 }
 
 void Connection::CloseChannel() {

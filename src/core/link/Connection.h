@@ -53,8 +53,7 @@ public:
     // the progress in the remote dialog's title.
     void ConnectRemote();
     // Opening as the terminal window does when it is created: the serial
-    // port of CommPort, or in remote mode only the check mark (no TCP
-    // connection is started).
+    // port of CommPort, or in remote mode ConnectRemote.
     void OpenForTerminal();
     // Closes whichever channel is open.
     void CloseChannel();

@@ -106,9 +106,25 @@ void Link::SendBytes(const QByteArray& bytes, bool appendCR) {
     if (appendCR) WriteRaw(QByteArray(1, kCarriageReturn));
 }
 
+bool Link::RemoteUnconnected() {
+    EnsureConnection();
+    return channel_ && channel_->IsRemote() && !channel_->IsConnected();
+}
+
+void Link::NoConnectionReport() {
+    program_.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+                          kNoConnectionText);
+}
+
+bool Link::RefuseWithoutConnection() {
+    if (!RemoteUnconnected()) return false;
+    NoConnectionReport();
+    return true;
+}
+
 bool Link::WaitForAnswer() {
     BusyScope busy(*this);
-    EnsureConnection();
+    if (RefuseWithoutConnection()) return false;
     const qint64 deadline = Ticks() + static_cast<qint64>(NumericValue(program_.settings.Timeout));
     qint64 now = 0;
     do {
@@ -203,6 +219,9 @@ QString Link::InitialisationLine(const QString& computerType, const QDateTime& n
 void Link::InitialiseBoard() {
     const QString type = program_.settings.ComputerType;
     if (type == kTerminalCode) return;
+    // A remote board that could not be reached: the failed connection has
+    // already been reported by the socket's own message.
+    if (RemoteUnconnected()) return;
     BusyScope busy(*this);
     if (busyPointer) busyPointer(true);
     SendText(QString(), true);
@@ -222,6 +241,7 @@ void Link::InitialiseBoard() {
 void Link::HaltBoard() {
     BusyScope busy(*this);
     RequestHalt(program_);
+    if (RefuseWithoutConnection()) return;
     SendBytes(program_.derived.HaltChars, true);
     WaitForAnswer();
     SendBytes(QByteArray(1, kCarriageReturn), false);

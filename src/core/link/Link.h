@@ -80,6 +80,15 @@ public:
     // on expiry shows the not-responding report. True when answered.
     bool WaitForAnswer();
     void NotRespondingReport();
+    // The board is reached over TCP and the client is not connected: no
+    // answer can come, so nothing waits for one.
+    bool RemoteUnconnected();
+    // Says so at once, instead of waiting for the time-out and blaming the
+    // board's power supply and cables.
+    void NoConnectionReport();
+    // For commands that need the board: true, after NoConnectionReport,
+    // when RemoteUnconnected.
+    bool RefuseWithoutConnection();
     // Waits the given seconds on a monotonic clock, sleeping a few
     // milliseconds at a time; window events run between the sleeps so the
     // windows repaint and F2 is seen.
@@ -100,6 +109,8 @@ public:
     static QString NotRespondingText(const QString& computerType);
     // True for a line holding the word COLD, which restarts the board's Forth.
     static bool RestartsBoard(const QString& text);
+    static inline const QString kNoConnectionText =
+        QStringLiteral("No connection to the remote KEL computer");
     static QString InitialisationLine(const QString& computerType, const QDateTime& now);
     static qint64 SteadyTicks();
     // The wait behind Pause, for code that has no Link at hand; sleep

@@ -12,6 +12,10 @@
 
 namespace kel::gui {
 
+namespace {
+const QString kTerminalCaption = QStringLiteral("Interactive");
+}  // namespace
+
 LinkHub::LinkHub(Program& program, QMdiArea* mdiArea, QObject* parent)
     : QObject(parent),
       program_(program),
@@ -31,7 +35,16 @@ LinkHub::LinkHub(Program& program, QMdiArea* mdiArea, QObject* parent)
     connection_.clearScreen = [this] { screen_.ClearScreen(); };
     connection_.pause = [this](double seconds) { link_.Pause(seconds); };
     connection_.remoteTitle = [this](const QString& title) {
-        if (remoteTitle) remoteTitle(title);
+        if (remoteTitle) {
+            remoteTitle(title);
+            return;
+        }
+        // No remote dialog open (a start in remote mode): the terminal's
+        // title shows the progress while it connects.
+        if (!subWindow_) return;
+        const bool connecting = title.startsWith(Connection::TryingToConnectTitle(0));
+        subWindow_->setWindowTitle(connecting ? kTerminalCaption + QStringLiteral(" - ") + title
+                                              : kTerminalCaption);
     };
     connection_.onCheckedPortChanged = [this](int port) {
         Q_EMIT checkedPortChanged(port);
