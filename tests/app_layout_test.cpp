@@ -3,6 +3,7 @@
 #include "core/app/Startup.h"
 #include "gui/app/MainWindow.h"
 #include "gui/editor/EditorWindow.h"
+#include "gui/link/LinkHub.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "support/TestHost.h"
 #include "support/RecordingPrompter.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 
 using namespace kel;
@@ -62,5 +65,56 @@ TEST(StartupLayout, EditorWindowsLeaveTheReportInSight) {
         QWidget* shown = w.mdiArea()->viewport()->childAt(middle);
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown == report || report->isAncestorOf(shown));
+    }
+}
+
+// Focus going from window to window moves nothing: the one menu bar keeps
+// its height (the active editor's menus take the main window's place in it),
+// so the area below it and every window in it stay where they are.
+TEST(StartupLayout, FocusChangesMoveNoWindow) {
+    QTemporaryDir dir;
+    HostEnvironment host = test::TestHost(dir.path());
+    ASSERT_TRUE(test::WriteCalibratedSettings(host));
+    test::RecordingPrompter prompter;
+    gui::MainWindow w;
+    w.program().prompter = &prompter;
+    ASSERT_TRUE(w.startup(QString(), host));
+    w.show();
+    gui::LinkHub& link = *w.linkHub();
+    link.EnsureTerminal();
+    gui::EditorWorkspace& editors = gui::EditorWorkspace::Of(w);
+    QCoreApplication::processEvents();
+
+    const QList<QAction*> mainMenus = w.menuBar()->actions();
+    const int barHeight = w.menuBar()->height();
+    const QRect area = w.mdiArea()->geometry();
+    QHash<QMdiSubWindow*, QRect> places;
+    for (QMdiSubWindow* sub : w.mdiArea()->subWindowList()) places.insert(sub, sub->geometry());
+    ASSERT_GE(places.size(), 3);  // editor, report, terminal
+
+    auto* report = w.findChild<QMdiSubWindow*>(QStringLiteral("frmStatus"));
+    const struct Step {
+        const char* what;
+        std::function<void()> focus;
+        bool editorMenus;
+    } steps[] = {
+        {"editor", [&] { editors.ShowEditor(editors.CurrentEditor()); }, true},
+        {"terminal", [&] { link.FocusTerminal(); }, false},
+        {"report", [&] { w.mdiArea()->setActiveSubWindow(report); }, false},
+        {"editor again", [&] { editors.ShowEditor(editors.CurrentEditor()); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.focus();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.menuBar()->isVisible());
+        EXPECT_EQ(w.menuBar()->height(), barHeight);
+        EXPECT_EQ(w.mdiArea()->geometry(), area);
+        for (auto it = places.cbegin(); it != places.cend(); ++it)
+            EXPECT_EQ(it.key()->geometry(), it.value()) << it.key()->objectName().toStdString();
+        if (step.editorMenus)
+            EXPECT_EQ(w.menuBar()->actions(), editors.CurrentEditorWindow()->menuBar()->actions());
+        else
+            EXPECT_EQ(w.menuBar()->actions(), mainMenus);
     }
 }

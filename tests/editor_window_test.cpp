@@ -488,8 +488,12 @@ TEST_F(EditorWindowTest, AnActiveEditorShowsItsOwnMenusAndItsShortcutsWin) {
     QAction* mainItem = main->menu(QStringLiteral("mnuFile"))->addAction(QStringLiteral("&New"));
     mainItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     QObject::connect(mainItem, &QAction::triggered, [&mainNew] { ++mainNew; });
+    const QList<QAction*> mainMenus = main->menuBar()->actions();
     EditorWindow* w = NewWindow();
-    EXPECT_FALSE(main->menuBar()->isVisible());
+    // One menu bar: the editor's menus in it, in place of the main window's.
+    EXPECT_TRUE(main->menuBar()->isVisibleTo(main.get()));
+    EXPECT_EQ(main->menuBar()->actions(), w->menuBar()->actions());
+    EXPECT_FALSE(w->menuBar()->isVisibleTo(w));
     Key(w, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(workspace->OpenEditors().size(), 2);
     EXPECT_EQ(mainNew, 0);
@@ -500,7 +504,8 @@ TEST_F(EditorWindowTest, AnActiveEditorShowsItsOwnMenusAndItsShortcutsWin) {
     // No editor active: the main window's menus are back.
     for (EditorWindow* e : workspace->OpenEditors()) e->close();
     Flush();
-    EXPECT_TRUE(main->menuBar()->isVisible());
+    EXPECT_TRUE(main->menuBar()->isVisibleTo(main.get()));
+    EXPECT_EQ(main->menuBar()->actions(), mainMenus);
 }
 
 TEST_F(EditorWindowTest, DisplayFontPlacesTheTerminalAndSizesEditorsToIt) {

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -169,7 +171,9 @@ TEST_F(OptionsMenuTest, ChoosingTheExternalEditorIsSavedCancelKeepsIt) {
     ASSERT_EQ(prompter.fileRequests.size(), 1);
     EXPECT_EQ(prompter.fileRequests[0].kind, FileChoice::Kind::Open);
     EXPECT_EQ(prompter.fileRequests[0].title, "External editor");
-    EXPECT_EQ(prompter.fileRequests[0].fileName, "/usr/bin/xdg-open");
+    // The dialog starts in the program's folder with its name chosen.
+    EXPECT_EQ(prompter.fileRequests[0].folder, "/usr/bin");
+    EXPECT_EQ(prompter.fileRequests[0].fileName, "xdg-open");
     EXPECT_EQ(program().settings.ExternalEditor, "/opt/editors/myedit");
     EXPECT_EQ(Saved().ExternalEditor, "/opt/editors/myedit");
     Run(windows[1], "mnuOExternal");  // cancelled

@@ -283,3 +283,33 @@ TEST_F(ScreenFixture, LineLengthLimitKeepsTheColumnAt400) {
 
 }  // namespace
 }  // namespace kel
+
+namespace kel {
+namespace {
+
+// Whatever the window's height, even one that is no whole number of lines,
+// the line being written lies wholly inside the drawing area: after answers
+// (line feeds) and after the compile engine's own line ends.
+TEST_F(ScreenFixture, TheLineBeingWrittenIsAlwaysWhollyVisible) {
+    for (const double height : {16.0 * 25, 100.0, 173.0, 47.0, 33.0}) {
+        SCOPED_TRACE(height);
+        ScreenMetrics m = Window(80, 25);
+        m.areaHeight = height;
+        screen.MeasureScreen(m);
+        screen.ClearScreen();
+        for (int i = 0; i < 40; ++i) {
+            screen.DrawReceived(QByteArray("line ") + QByteArray::number(i) + "\r\n");
+            EXPECT_LE(screen.Y() + m.charHeight, height) << "after line " << i;
+        }
+        screen.DrawReceived(" ok");
+        EXPECT_LE(screen.Y() + m.charHeight, height);
+        EXPECT_EQ(Line(screen.ScreenRow()), QStringLiteral("ok"));
+        for (int i = 0; i < 10; ++i) {
+            screen.EndReceivedLine();
+            EXPECT_LE(screen.Y() + m.charHeight, height) << "after answer line " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kel

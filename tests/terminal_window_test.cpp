@@ -291,3 +291,32 @@ TEST_F(HubFixture, PortMenuChecksExactlyTheOpenPortAndNamesTheDevice) {
 
 }  // namespace
 }  // namespace kel::gui
+
+namespace kel::gui {
+namespace {
+
+// Resized to heights that are no whole number of lines, or hidden and shown
+// again, the terminal keeps the line being written inside the window: the
+// " ok" of an Enter is drawn where it can be seen.
+TEST_F(WindowFixture, TheActiveLineStaysVisibleAfterResizeAndReShow) {
+    for (const int height : {400, 173, 91, 250}) {
+        SCOPED_TRACE(height);
+        window->resize(640, height);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 30; ++i)
+            screen.DrawReceived(QByteArray("WORDS ") + QByteArray::number(i) + "\r\n");
+        screen.DrawReceived(" ok");
+        EXPECT_LE(screen.Y() + screen.Metrics().charHeight, window->height());
+        const QRect okCells(0, int(screen.Y()), 4 * CellWidth(), CellHeight());
+        EXPECT_GT(TextPixels(okCells), 0);
+        window->hide();
+        window->resize(640, height + 37);
+        window->show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(screen.Y() + screen.Metrics().charHeight, window->height());
+        EXPECT_GT(TextPixels(QRect(0, int(screen.Y()), 4 * CellWidth(), CellHeight())), 0);
+    }
+}
+
+}  // namespace
+}  // namespace kel::gui

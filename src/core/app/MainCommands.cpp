@@ -61,7 +61,7 @@ bool StartCapture(Program& program, const CaptureHooks& hooks) {
     choice.fileName = kCaptureDefaultName;
     choice.filters =
         QStringList{QStringLiteral("Capture files (*.cap)"), QStringLiteral("All files (*.*)")};
-    const QString chosen = program.Prompt().chooseFile(choice);
+    const QString chosen = program.ChooseFile(choice);
     if (chosen.isEmpty()) return false;
 
     // The name is kept upper-cased, as every file name the program shows;

@@ -4,6 +4,8 @@
 #include "core/base/HostFolders.h"
 #include "core/base/SettingsFile.h"
 
+#include <QFileInfo>
+
 namespace kel {
 
 QString Program::SettingsFilePath() const {
@@ -46,6 +48,27 @@ QString Program::CurrentDiskFile() const {
 Prompter& Program::Prompt() const {
     static SilentPrompter silent;
     return prompter ? *prompter : silent;
+}
+
+QString Program::ChooseFile(FileChoice choice) {
+    const QString key = choice.dialogKey.isEmpty() ? choice.title : choice.dialogKey;
+    QString folder = choice.folder;
+    if (choice.fileName.contains(QLatin1Char('/')) || choice.fileName.contains(QLatin1Char('\\'))) {
+        const QString named = QString(choice.fileName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString real = ResolvePath(named);
+        const QFileInfo info(real.isEmpty() ? named : real);
+        if (folder.isEmpty()) folder = real.isEmpty() ? ResolvePath(info.path()) : info.path();
+        choice.fileName = info.fileName();
+    }
+    if (folder.isEmpty()) folder = dialogFolders_.value(key);
+    if (folder.isEmpty()) {
+        const QString current = CurrentDiskFile();
+        if (!current.isEmpty()) folder = QFileInfo(current).absolutePath();
+    }
+    choice.folder = folder;
+    const QString chosen = Prompt().chooseFile(choice);
+    if (!chosen.isEmpty()) dialogFolders_.insert(key, QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 }  // namespace kel

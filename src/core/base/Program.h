@@ -6,6 +6,7 @@
 #include "core/base/YieldHook.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -78,6 +79,13 @@ public:
 
     void Yield() const { RunYield(yield); }
     Prompter& Prompt() const;
+    // Every file dialog: asks the prompter with the folder the dialog starts
+    // in filled in, and remembers the folder of the file chosen. The start
+    // folder is, in this order: the real folder of a suggested name that
+    // carries one (a caption is upper-cased, so it is looked up, never used
+    // as written), the folder of the last file chosen in the same dialog, the
+    // real folder of the current file. The suggested name loses its folder.
+    QString ChooseFile(FileChoice choice);
 
     // CurrentFile is a caption: upper-cased, so with Twin/main.kel and
     // twin/main.kel it names both. Whoever sets it from a window or a
@@ -92,6 +100,7 @@ public:
 
 private:
     mutable bool settingsFailureReported_ = false;
+    QHash<QString, QString> dialogFolders_;
     QString currentFileCaption_;
     QString currentFilePath_;
 };

@@ -22,6 +22,9 @@ struct FileChoice {
     QString folder;       // folder the dialog starts in
     QString fileName;     // suggested name
     QStringList filters;  // e.g. "KEL source files (*.KEL)"
+    // Which dialog this is, for the folder it starts in next time (see
+    // Program::ChooseFile); the title when empty.
+    QString dialogKey;
 };
 
 // Every message box, question and file choice that core code needs goes
@@ -55,11 +58,14 @@ public:
 // gets, and what runs without a user take.
 inline PromptAnswer DefaultAnswer(PromptButtons buttons) {
     switch (buttons) {
-    case PromptButtons::Ok:
-    case PromptButtons::OkCancel: return PromptAnswer::Ok;
-    case PromptButtons::YesNo:
-    case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
-    case PromptButtons::RetryCancel: return PromptAnswer::Retry;
+        case PromptButtons::Ok:
+        case PromptButtons::OkCancel:
+            return PromptAnswer::Ok;
+        case PromptButtons::YesNo:
+        case PromptButtons::YesNoCancel:
+            return PromptAnswer::Yes;
+        case PromptButtons::RetryCancel:
+            return PromptAnswer::Retry;
     }
     return PromptAnswer::Ok;
 }

@@ -26,7 +26,9 @@ SaveAsChoice SaveAsDialogChoice(Program& program, const QString& caption) {
     choice.title = QStringLiteral("Save ") + caption + QStringLiteral(" as");
     choice.fileName = caption.startsWith(QLatin1String("Source code ")) ? QString() : caption;
     choice.filters = SourceFileFilter();
-    const QString chosen = program.Prompt().chooseFile(choice);
+    // One Save As dialog, whatever file it saves.
+    choice.dialogKey = QStringLiteral("Save as");
+    const QString chosen = program.ChooseFile(choice);
     return SaveAsChoice{chosen.toUpper(), chosen};
 }
 
@@ -47,7 +49,7 @@ QString ChooseExistingFile(Program& program, const QString& title, const QString
     choice.kind = FileChoice::Kind::Open;
     choice.title = title;
     choice.filters = filters;
-    return program.Prompt().chooseFile(choice);
+    return program.ChooseFile(choice);
 }
 
 }  // namespace kel

@@ -24,7 +24,7 @@ QString ChooseOutputFile(Program& program) {
     choice.title = QStringLiteral("Save created datalogger file as");
     choice.fileName = QStringLiteral("Logger.kel");
     choice.filters = {QStringLiteral("Source Files (*.kel)")};
-    return program.Prompt().chooseFile(choice);
+    return program.ChooseFile(choice);
 }
 
 }  // namespace

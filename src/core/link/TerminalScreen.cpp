@@ -161,9 +161,15 @@ void TerminalScreen::DrawPrintable(char c) {
     lines_[row_][column_ - 1] = QLatin1Char(c);
 }
 
+bool TerminalScreen::NextLineWouldNotFit() const {
+    // The line below the current one must fit whole, or the line being
+    // written is drawn partly or wholly below the window's edge.
+    return y_ + 2 * metrics_.charHeight > std::floor(metrics_.areaHeight);
+}
+
 void TerminalScreen::NewLine() {
     row_ = WrapRow(row_ + 1);
-    if (y_ >= std::floor(metrics_.areaHeight) - metrics_.charHeight) {
+    if (NextLineWouldNotFit()) {
         // The window is full: the new line becomes its bottom line.
         lines_[row_] = BlankLine();
         RedrawScreen();
@@ -218,7 +224,7 @@ QString TerminalScreen::EndReceivedLine() {
     const QString answer = CurrentLineText();
     HideCursor();
     if (surface_ && !answer.isEmpty()) surface_->DrawText(x_, y_, answer);
-    if (y_ >= metrics_.areaHeight - metrics_.charHeight) ClearScreen();
+    if (NextLineWouldNotFit()) ClearScreen();
     row_ = WrapRow(row_ + 1);
     lines_[row_] = BlankLine();
     y_ += metrics_.charHeight;

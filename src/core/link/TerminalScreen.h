@@ -110,6 +110,7 @@ public:
 
 private:
     static int WrapRow(int row) { return ((row % kLineCount) + kLineCount) % kLineCount; }
+    bool NextLineWouldNotFit() const;
     void DrawPrintable(char c);
     void Yield() const { RunYield(yield); }
 

@@ -36,7 +36,7 @@ QString ChoosePromFileToDownload(Program& program) {
     // The filter lists both cases: file names on this host keep their case.
     choice.filters = QStringList{QStringLiteral("Prom files (*.int *.mot *.INT *.MOT)"),
                                  QStringLiteral("All files (*)")};
-    return program.Prompt().chooseFile(choice);
+    return program.ChooseFile(choice);
 }
 
 DownloadResult DownloadPromFile(Program& program, Link& link, const QString& path,

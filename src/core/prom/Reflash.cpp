@@ -32,7 +32,7 @@ QString ChooseFlashFile(Program& program) {
     choice.title = QStringLiteral("PROM programmer file to download to KEL4810F");
     // Both cases: file names on this host keep their case.
     choice.filters = QStringList{QStringLiteral("S-record files (*.mot *.MOT)")};
-    return program.Prompt().chooseFile(choice);
+    return program.ChooseFile(choice);
 }
 
 QByteArray ReflashStream(const QByteArray& image) {

@@ -133,7 +133,7 @@ void EditorOptionsCommands::ChooseExternalEditor(EditorWorkspace& workspace) {
     choice.fileName = program.settings.ExternalEditor;
     // Programs here have no extension of their own to filter by.
     choice.filters = QStringList{QStringLiteral("Programs (*)")};
-    const QString chosen = program.Prompt().chooseFile(choice);
+    const QString chosen = program.ChooseFile(choice);
     if (chosen.isEmpty()) return;
     program.settings.ExternalEditor = chosen;
     program.WriteSettings();

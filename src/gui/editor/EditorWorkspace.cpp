@@ -57,13 +57,7 @@ EditorWorkspace::EditorWorkspace(MainFrame& main) : QObject(&main), main_(main) 
     connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         auto* editor = qobject_cast<EditorWindow*>(sub);
         if (editor) EditorActivated(editor->slot());
-        // An active editor window shows its own menus; the main window's bar
-        // is hidden meanwhile, which also keeps its shortcuts from clashing
-        // with the editor's.
-        // While the main window is being destroyed it is no QMainWindow any
-        // more, and its bar is left alone.
-        if (auto* window = qobject_cast<QMainWindow*>(parent()))
-            window->menuBar()->setVisible(editor == nullptr);
+        ShowMenusOf(editor);
     });
     RegisterOwnCommands();
     // Each editor window asks its save question before the program ends; one
@@ -73,6 +67,25 @@ EditorWorkspace::EditorWorkspace(MainFrame& main) : QObject(&main), main_(main) 
             if (!w->close()) return false;
         return true;
     });
+}
+
+void EditorWorkspace::ShowMenusOf(EditorWindow* editor) {
+    // One menu bar, as in every multiple-document program: an active editor
+    // window's menus take the place of the main window's in it. Hiding and
+    // showing a bar instead would change the height of the area below it and
+    // move every window at each change of focus.
+    // While the main window is being destroyed it is no QMainWindow any
+    // more, and its bar is left alone.
+    auto* window = qobject_cast<QMainWindow*>(parent());
+    if (!window) return;
+    QMenuBar* bar = window->menuBar();
+    const QList<QAction*> shown = bar->actions();
+    if (!showingEditorMenus_) mainMenus_ = shown;
+    const QList<QAction*> wanted = editor ? editor->menuBar()->actions() : mainMenus_;
+    if (shown == wanted) return;
+    for (QAction* a : shown) bar->removeAction(a);
+    bar->addActions(wanted);
+    showingEditorMenus_ = editor != nullptr;
 }
 
 Program& EditorWorkspace::program() const {
@@ -155,6 +168,8 @@ EditorWindow* EditorWorkspace::EditorCaptioned(const QString& caption,
 
 EditorWindow* EditorWorkspace::CreateEditorWindow(int slot) {
     auto* window = new EditorWindow(*this, slot);
+    // Its menus appear in the main window's bar while it is active.
+    if (qobject_cast<QMainWindow*>(parent())) window->menuBar()->hide();
     table_.Slot(slot).window = window;
     table_.Slot(slot).free = false;
     table_.Slot(slot).changed = false;

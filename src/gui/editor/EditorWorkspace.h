@@ -122,8 +122,13 @@ Q_SIGNALS:
 private:
     explicit EditorWorkspace(MainFrame& main);
     void RegisterOwnCommands();
+    // Puts the editor's menus (null: the main window's own) into the main
+    // window's menu bar.
+    void ShowMenusOf(EditorWindow* editor);
 
     MainFrame& main_;
+    QList<QAction*> mainMenus_;  // the main window's own menus, while swapped out
+    bool showingEditorMenus_ = false;
     EditorTable table_;
     QHash<QString, EditorCommand> commands_;
     QList<std::function<void(EditorWindow&)>> setups_;

@@ -101,6 +101,10 @@ LinkHub::~LinkHub() {
 }
 
 TerminalWindow* LinkHub::EnsureTerminal() {
+    return EnsureTerminal(true);
+}
+
+TerminalWindow* LinkHub::EnsureTerminal(bool openChannel) {
     if (terminal_ || creating_) return terminal_;
     creating_ = true;
     auto* window = new TerminalWindow(program_, link_, link_.Input(), screen_, &keyHooks_);
@@ -115,7 +119,7 @@ TerminalWindow* LinkHub::EnsureTerminal() {
         window->show();
     }
     connect(window, &QObject::destroyed, this, &LinkHub::OnTerminalDestroyed);
-    connection_.OpenForTerminal();
+    if (openChannel) connection_.OpenForTerminal();
     creating_ = false;
     Q_EMIT terminalCreated(window);
     return terminal_;
@@ -142,7 +146,9 @@ void LinkHub::MainTitle() {
 }
 
 void LinkHub::SelectPort(int n) {
-    EnsureTerminal();
+    // The port chosen is opened next: the configured one (a remote address,
+    // perhaps) is not connected to first.
+    EnsureTerminal(false);
     connection_.SelectPort(n);
 }
 

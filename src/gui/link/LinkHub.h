@@ -79,6 +79,7 @@ Q_SIGNALS:
 private:
     void WatchSerialPort();
     SerialWatch* serialWatch_ = nullptr;
+    TerminalWindow* EnsureTerminal(bool openChannel);
     void OnTerminalDestroyed();
 
     Program& program_;

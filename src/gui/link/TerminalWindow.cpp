@@ -134,6 +134,13 @@ void TerminalWindow::resizeEvent(QResizeEvent* event) {
     MeasureScreen();
 }
 
+void TerminalWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Shown again (restored, or its window re-shown): the line being written
+    // goes back to the bottom of what is visible now.
+    MeasureScreen();
+}
+
 bool TerminalWindow::focusNextPrevChild(bool) {
     return false;  // TAB is a key of the terminal, not a focus move
 }

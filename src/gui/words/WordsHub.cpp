@@ -124,7 +124,7 @@ void WordsHub::ViewDatabase() {
     choice.title = QStringLiteral("Choose Forth words database");
     choice.fileName = program.settings.WordsDatabase;
     choice.filters = {QStringLiteral("Database files (*.mdb)")};
-    const QString chosen = program.Prompt().chooseFile(choice);
+    const QString chosen = program.ChooseFile(choice);
     if (chosen.isEmpty()) return;
     program.settings.WordsDatabase = chosen.toLower();
     program.WriteSettings();
