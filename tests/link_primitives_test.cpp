@@ -114,7 +114,7 @@ TEST_F(LinkFixture, RemoteModeWithoutConnectionSaysSoAtOnce) {
     link.HaltBoard();
     ASSERT_EQ(prompter.boxes.size(), 2);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("No connection to the remote KEL computer"));
-    EXPECT_EQ(program.run.CompileStatus, 3);
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::HaltRequested);
     link.InitialiseBoard();
     EXPECT_EQ(prompter.boxes.size(), 2);
     EXPECT_TRUE(channel.writes.isEmpty());

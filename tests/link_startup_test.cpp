@@ -127,7 +127,7 @@ TEST_F(StartupFixture, RemoteModeWithNothingListeningSaysThereIsNoConnection) {
     EXPECT_EQ(prompter.lastText(), QStringLiteral("No connection to the remote KEL computer"));
     std::cout << "F8 with no connection: " << f8Ms << " ms\n";
     EXPECT_LT(f8Ms, 15000);
-    EXPECT_EQ(w->program().run.BusyState, 0);
+    EXPECT_EQ(w->program().run.BusyState, BusyState::Idle);
 }
 
 #ifdef KELSIM_EXE
