@@ -462,3 +462,18 @@ TEST(SimWordSetsAtThePrompt, RefillTakesTheNextLineFromTheLink) {
     EXPECT_NE(reply.find("3 4 + . .7 -1  ok\r\n"), std::string::npos) << reply;
     EXPECT_NE(board.Feed("DEPTH .\r").find("DEPTH . 0  ok"), std::string::npos);
 }
+
+// A control word's compilation semantics may run inside a definition in
+// interpretation state ("[ POSTPONE-+LOOP ]", as gforth's postpone.fs does);
+// typed at the prompt, outside any definition, a control word is refused.
+TEST(SimWordSetsAtThePrompt, PostponedControlWordsRunInsideBrackets) {
+    kel::sim::Board board(kel::sim::BoardType::Kel4810Ans);
+    EXPECT_NE(board.Feed(": POSTPONE-+LOOP POSTPONE +LOOP ;\r").find(" ok\r\n"),
+              std::string::npos);
+    const std::string defined = board.Feed(": PGD2 DO I -1 [ POSTPONE-+LOOP ] ;\r");
+    EXPECT_NE(defined.find(" ok\r\n"), std::string::npos) << defined;
+    const std::string run = board.Feed("1 4 PGD2 .S\r");
+    EXPECT_NE(run.find("<4> 4 3 2 1 "), std::string::npos) << run;
+    const std::string refused = board.Feed("IF\r");
+    EXPECT_NE(refused.find("IF ?  - compile only"), std::string::npos) << refused;
+}

@@ -33,7 +33,10 @@ std::uint16_t Forth::Words::tagged(Forth& f, std::uint16_t tag) {
 }
 
 void Forth::Words::onlyCompiling(Forth& f) {
-    if (!f.Compiling()) throw ForthError{"compile only"};
+    // Compilation semantics may run while a definition is open even in
+    // interpretation state: "[ POSTPONE-IF ]" inside a definition is how a
+    // program runs a postponed control word.
+    if (!f.Compiling() && !f.defining_) throw ForthError{"compile only"};
 }
 
 void Forth::Words::forwardBranch(Forth& f, const char* branch) {
