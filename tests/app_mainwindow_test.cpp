@@ -96,6 +96,27 @@ TEST(KelPcProgram, FreshStartLeavesSettingsAndLockAndShowsTheDefaultTitle) {
     EXPECT_NE(s.Delay7731, "-1");
 }
 
+TEST(KelPcProgram, HelpAndVersionPrintAndEndAndAnUnknownOptionIsNoFile) {
+    QTemporaryDir home;
+    const ProcessResult help = RunKelPc(home.path(), {"--help"});
+    ASSERT_TRUE(help.finished);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: kel-pc")) << help.out.toStdString();
+    const ProcessResult version = RunKelPc(home.path(), {"--version"});
+    ASSERT_TRUE(version.finished);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.trimmed(), "kel-pc 3.20");
+    // Neither started the program: no settings file, no lock.
+    EXPECT_FALSE(QFile::exists(home.path() + "/KEL-PC.INI"));
+    EXPECT_FALSE(QFile::exists(home.path() + "/kel-pc.lck"));
+
+    ASSERT_TRUE(test::WriteFileBytes(home.path() + "/--prog.kel", ": SQ DUP * ;\r\n"));
+    const ProcessResult bad = RunKelPc(home.path(), {"--close-after-start", "--prog"}, home.path());
+    ASSERT_TRUE(bad.finished);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_FALSE(QFile::exists(home.path() + "/KEL-PC.INI"));
+}
+
 TEST(KelPcProgram, ClosingTheMainWindowRemovesTheLockAndKeepsTheSettings) {
     QTemporaryDir home;
     // The start opens the named file in the first editor; it is found along

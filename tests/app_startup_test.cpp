@@ -264,6 +264,26 @@ TEST_F(StartupTest, TheCurrentFilesFolderBecomesTheCurrentFolder) {
     EXPECT_EQ(FolderOfFile("A\\B/PROG.KEL"), "A\\B");
 }
 
+TEST_F(StartupTest, EitherDelayNotYetCalibratedCalibratesBoth) {
+    struct Case {
+        const char *delay4810, *delay7731;
+        bool calibrated;
+    } cases[] = {{"-1", "-1", true}, {"12", "-1", true}, {"-1", "34", true}, {"12", "34", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.delay4810) + " " + c.delay7731);
+        QFile::remove(LockPath());
+        services.calls.clear();
+        WriteSettingsFile(QByteArray("KEL-PC version=3.20\r\nIntercharacter delay - KEL4810=") +
+                          c.delay4810 + "\r\nIntercharacter delay - KEL7731=" + c.delay7731 +
+                          "\r\n");
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(services.calls.contains("CalibrateDelays"), c.calibrated);
+        const Settings stored = StoredSettings();
+        EXPECT_EQ(stored.Delay4810, c.calibrated ? "7" : c.delay4810);
+        EXPECT_EQ(stored.Delay7731, c.calibrated ? "9" : c.delay7731);
+    }
+}
+
 TEST_F(StartupTest, StoredChoicesSteerTheOptionalSteps) {
     WriteSettingsFile(
         "KEL-PC version=3.20\r\nKEL computer type=4810Fig\r\nOpening dialogue=OFF\r\n"
@@ -364,6 +384,11 @@ TEST(ProgramArgumentsTest, SwitchesAreNeverFilesAndUnknownOnesAreRefused) {
         {{"--print-title-and-quit"}, false, false, true, false, {}, false},
         {{"--prog.kel"}, false, false, false, false, {}, true},
         {{"a.kel", "--frobnicate"}, false, false, false, false, {"a.kel"}, true},
+        {{"-x"}, false, false, false, false, {}, true},
+        {{"--port=COM2"}, false, false, false, false, {}, true},
+        // After "--" a word is no switch, yet a name starting with "--" is refused.
+        {{"--", "-prog.kel"}, false, false, false, false, {"-prog.kel"}, false},
+        {{"--", "--prog.kel"}, false, false, false, false, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -256,6 +256,11 @@ TEST(Kelc, HelpNamesOptionsAndExitStatuses) {
         ASSERT_TRUE(q.waitForFinished(5000));
         EXPECT_EQ(q.exitCode(), 64) << bad.join(' ').toStdString();
     }
+    QProcess v;
+    v.start(QStringLiteral(KELC_EXE), {QStringLiteral("--version")});
+    ASSERT_TRUE(v.waitForFinished(5000));
+    EXPECT_EQ(v.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(v.readAllStandardOutput()).trimmed(), "kelc 3.20");
 }
 
 TEST(Kelc, NoConnectionIsStatusTwo) {

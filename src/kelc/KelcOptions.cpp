@@ -4,6 +4,7 @@
 #include "core/link/PortNames.h"
 #include "core/prom/PromUploadRules.h"
 
+#include <QCommandLineParser>
 #include <QRegularExpression>
 
 namespace kel::kelc {
@@ -103,83 +104,105 @@ QString KelcHelpText() {
 
 std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QString* error) {
     KelcOptions o;
-    QStringList positional;
     auto fail = [error](const QString& text) {
         if (error) *error = text;
         return std::optional<KelcOptions>();
     };
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString arg = arguments.at(i);
-        auto value = [&](QString* out) {
-            if (i + 1 >= arguments.size()) return false;
-            *out = arguments.at(++i);
-            return true;
-        };
-        QString v;
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            o.help = true;
-        } else if (arg == QLatin1String("--version")) {
-            o.version = true;
-        } else if (arg == QLatin1String("--port")) {
-            if (!value(&o.port)) return fail(QStringLiteral("--port needs COMn or a device"));
-        } else if (arg == QLatin1String("--remote")) {
-            if (!value(&o.remote) || !o.remote.contains(QLatin1Char(':')) ||
-                !IsNumber(o.remote.section(QLatin1Char(':'), -1)))
-                return fail(QStringLiteral("--remote needs HOST:PORT"));
-        } else if (arg == QLatin1String("--heartbeat")) {
-            if (!value(&v) || !IsNumber(v)) return fail(QStringLiteral("--heartbeat needs a port"));
-            o.heartbeatPort = v.toInt();
-        } else if (arg == QLatin1String("--baud")) {
-            if (!value(&o.baud) || !IsNumber(o.baud))
-                return fail(QStringLiteral("--baud needs a number"));
-        } else if (arg == QLatin1String("--board")) {
-            if (!value(&o.board) || !BoardTypeOfCode(o.board))
-                return fail(QStringLiteral("--board needs ") + BoardTypeCodeList());
-        } else if (arg == QLatin1String("--timeout")) {
-            if (!value(&o.timeout) || !IsNumber(o.timeout))
-                return fail(QStringLiteral("--timeout needs milliseconds"));
-        } else if (arg == QLatin1String("--delay")) {
-            bool ok = false;
-            if (!value(&o.delay) || (o.delay.toDouble(&ok), !ok))
-                return fail(QStringLiteral("--delay needs a number"));
-        } else if (arg == QLatin1String("--quick")) {
-            o.quickCompile = true;
-        } else if (arg == QLatin1String("--no-quick")) {
-            o.quickCompile = false;
-        } else if (arg == QLatin1String("--no-display")) {
-            o.noCompileDisplay = true;
-        } else if (arg == QLatin1String("--display")) {
-            o.noCompileDisplay = false;
-        } else if (arg == QLatin1String("--no-echo-check")) {
-            o.noEchoCheck = true;
-        } else if (arg == QLatin1String("--transcript")) {
-            if (!value(&o.transcript) || o.transcript.isEmpty())
-                return fail(QStringLiteral("--transcript needs a file name"));
-        } else if (arg == QLatin1String("--resume")) {
-            o.resume = true;
-        } else if (arg == QLatin1String("--quiet")) {
-            o.quiet = true;
-        } else if (arg == QLatin1String("--questions")) {
-            if (!value(&v) || (v != QLatin1String("default") && v != QLatin1String("fail")))
-                return fail(QStringLiteral("--questions needs default or fail"));
-            o.questions = v == QLatin1String("fail") ? StderrPrompter::Questions::Fail
-                                                     : StderrPrompter::Questions::Default;
-        } else if (arg == QLatin1String("--format")) {
-            if (!value(&v) || (v != QLatin1String("srec") && v != QLatin1String("ihex")))
-                return fail(QStringLiteral("--format needs srec or ihex"));
-            o.intelHex = v == QLatin1String("ihex");
-        } else if (arg == QLatin1String("--strip")) {
-            o.strip = true;
-        } else if (arg == QLatin1String("--suggestions")) {
-            o.suggestions = true;
-        } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
-            if (!value(&o.output)) return fail(QStringLiteral("-o needs a file name"));
-        } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
-            return fail(QStringLiteral("unknown option ") + arg);
-        } else {
-            positional << arg;
+    // The options' texts are in KelcHelpText(); the parser only reads them.
+    auto flag = [](const char* name) { return QCommandLineOption(QString::fromLatin1(name)); };
+    auto valued = [](const char* name) {
+        return QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+    };
+    QCommandLineParser parser;
+    parser.addOptions(
+        {QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
+         QCommandLineOption(QStringList{QStringLiteral("o"), QStringLiteral("output")}, QString(),
+                            QStringLiteral("file")),
+         flag("version"),
+         valued("port"),
+         valued("remote"),
+         valued("heartbeat"),
+         valued("baud"),
+         valued("board"),
+         valued("timeout"),
+         valued("delay"),
+         flag("quick"),
+         flag("no-quick"),
+         flag("no-display"),
+         flag("display"),
+         flag("no-echo-check"),
+         valued("transcript"),
+         flag("quiet"),
+         valued("questions"),
+         valued("format"),
+         flag("strip"),
+         flag("suggestions")});
+    if (!parser.parse(QStringList{QStringLiteral("kelc")} + arguments))
+        return fail(parser.errorText());
+    const auto isSet = [&](const char* name) { return parser.isSet(QString::fromLatin1(name)); };
+    const auto value = [&](const char* name) { return parser.value(QString::fromLatin1(name)); };
+    // Of two switches that undo each other, the later on the line counts.
+    const auto lastOf = [&](const char* on, const char* off) -> std::optional<bool> {
+        std::optional<bool> last;
+        for (const QString& name : parser.optionNames()) {
+            if (name == QLatin1String(on)) last = true;
+            if (name == QLatin1String(off)) last = false;
         }
+        return last;
+    };
+
+    o.help = isSet("help");
+    o.version = isSet("version");
+    o.port = value("port");
+    if (isSet("remote")) {
+        o.remote = value("remote");
+        if (!o.remote.contains(QLatin1Char(':')) ||
+            !IsNumber(o.remote.section(QLatin1Char(':'), -1)))
+            return fail(QStringLiteral("--remote needs HOST:PORT"));
     }
+    if (isSet("heartbeat")) {
+        if (!IsNumber(value("heartbeat"))) return fail(QStringLiteral("--heartbeat needs a port"));
+        o.heartbeatPort = value("heartbeat").toInt();
+    }
+    o.baud = value("baud");
+    if (isSet("baud") && !IsNumber(o.baud)) return fail(QStringLiteral("--baud needs a number"));
+    o.board = value("board");
+    if (isSet("board") && !BoardTypeOfCode(o.board))
+        return fail(QStringLiteral("--board needs ") + BoardTypeCodeList());
+    o.timeout = value("timeout");
+    if (isSet("timeout") && !IsNumber(o.timeout))
+        return fail(QStringLiteral("--timeout needs milliseconds"));
+    o.delay = value("delay");
+    if (isSet("delay")) {
+        bool ok = false;
+        o.delay.toDouble(&ok);
+        if (!ok) return fail(QStringLiteral("--delay needs a number"));
+    }
+    o.quickCompile = lastOf("quick", "no-quick");
+    o.noCompileDisplay = lastOf("no-display", "display");
+    o.noEchoCheck = isSet("no-echo-check");
+    o.transcript = value("transcript");
+    if (isSet("transcript") && o.transcript.isEmpty())
+        return fail(QStringLiteral("--transcript needs a file name"));
+    o.resume = isSet("resume");
+    o.quiet = isSet("quiet");
+    if (isSet("questions")) {
+        const QString v = value("questions");
+        if (v != QLatin1String("default") && v != QLatin1String("fail"))
+            return fail(QStringLiteral("--questions needs default or fail"));
+        o.questions = v == QLatin1String("fail") ? StderrPrompter::Questions::Fail
+                                                 : StderrPrompter::Questions::Default;
+    }
+    if (isSet("format")) {
+        const QString v = value("format");
+        if (v != QLatin1String("srec") && v != QLatin1String("ihex"))
+            return fail(QStringLiteral("--format needs srec or ihex"));
+        o.intelHex = v == QLatin1String("ihex");
+    }
+    o.strip = isSet("strip");
+    o.suggestions = isSet("suggestions");
+    o.output = value("output");
+    const QStringList positional = parser.positionalArguments();
     if (o.help || o.version) return o;
     o.command = positional.value(0);
     if (o.command == QLatin1String("upload")) {

@@ -1,6 +1,10 @@
 #include "sim/Options.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
+
 #include <cstdlib>
+#include <utility>
 
 namespace kel::sim {
 
@@ -23,60 +27,76 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (error) *error = message;
         return std::nullopt;
     };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        auto intValue = [&](int low, int high, int* out) {
-            return hasValue && ReadInt(args[++i], low, high, out);
-        };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--words") {
-            options.words = true;
-        } else if (arg == "--board") {
-            if (!hasValue) return fail("--board needs " + BoardTypeCodeList().toStdString());
-            const auto type =
-                BoardTypeOfCode(QString::fromStdString(args[++i]), Qt::CaseInsensitive);
-            if (!type) return fail("unknown board type: " + args[i]);
-            options.board = *type;
-        } else if (arg == "--pty") {
-            options.pty = true;
-            if (hasValue && args[i + 1].rfind("--", 0) != 0) options.ptyLink = args[++i];
-        } else if (arg == "--tcp") {
-            int port = kDefaultTcpPort;
-            if (hasValue && args[i + 1].rfind("--", 0) != 0 && !intValue(0, 65535, &port))
-                return fail("--tcp needs a port number (0 picks one)");
-            options.tcpPort = port;
-        } else if (arg == "--heartbeat") {
-            int port = 0;
-            if (!intValue(0, 65535, &port))
-                return fail("--heartbeat needs a port number (0 picks one)");
-            options.heartbeatPort = port;
-        } else if (arg == "--silent") {
-            options.silent = true;
-        } else if (arg == "--cr-only") {
-            options.crOnly = true;
-        } else if (arg == "--min-gap") {
-            if (!intValue(0, 60000, &options.minGapMs)) return fail("--min-gap needs milliseconds");
-        } else if (arg == "--baud") {
-            if (!intValue(1, 10000000, &options.baud)) return fail("--baud needs a rate");
-        } else if (arg == "--close-after") {
-            if (!intValue(1, 1000000000, &options.closeAfterLines))
-                return fail("--close-after needs a number of lines");
-        } else if (arg == "--flash" || arg == "--record" || arg == "--memory-dump") {
-            if (!hasValue || args[i + 1].empty()) return fail(arg + " needs a file name");
-            std::string& file = arg == "--flash"    ? options.flashFile
-                                : arg == "--record" ? options.recordFile
-                                                    : options.memoryDumpFile;
-            file = args[++i];
-        } else {
-            return fail("unknown argument: " + arg);
-        }
+    auto flag = [](const char* name) { return QCommandLineOption(QString::fromLatin1(name)); };
+    auto valued = [](const char* name) {
+        return QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+    };
+    // The options' texts are in HelpText(). --pty [LINK] and --tcp [PORT]
+    // take a value that may be left out, which the parser cannot express:
+    // they are switches, and the one word left over belongs to whichever of
+    // them was given.
+    QCommandLineParser parser;
+    parser.addOptions({QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
+                       flag("version"), flag("words"), valued("board"), flag("pty"), flag("tcp"),
+                       valued("heartbeat"), flag("silent"), flag("cr-only"), valued("min-gap"),
+                       valued("baud"), valued("close-after"), valued("flash"), valued("record"),
+                       valued("memory-dump")});
+    QStringList arguments{QStringLiteral("kelsim")};
+    for (const std::string& arg : args) arguments << QString::fromStdString(arg);
+    if (!parser.parse(arguments)) return fail(parser.errorText().toStdString());
+    const auto isSet = [&](const char* name) { return parser.isSet(QString::fromLatin1(name)); };
+    const auto value = [&](const char* name) {
+        return parser.value(QString::fromLatin1(name)).toStdString();
+    };
+    const auto intValue = [&](const char* name, int low, int high, int* out) {
+        return !isSet(name) || ReadInt(value(name), low, high, out);
+    };
+
+    options.help = isSet("help");
+    options.version = isSet("version");
+    options.words = isSet("words");
+    if (isSet("board")) {
+        const auto type =
+            BoardTypeOfCode(parser.value(QStringLiteral("board")), Qt::CaseInsensitive);
+        if (!type) return fail("unknown board type: " + value("board"));
+        options.board = *type;
     }
+    options.silent = isSet("silent");
+    options.crOnly = isSet("cr-only");
+    if (isSet("heartbeat")) {
+        int port = 0;
+        if (!ReadInt(value("heartbeat"), 0, 65535, &port))
+            return fail("--heartbeat needs a port number (0 picks one)");
+        options.heartbeatPort = port;
+    }
+    if (!intValue("min-gap", 0, 60000, &options.minGapMs))
+        return fail("--min-gap needs milliseconds");
+    if (!intValue("baud", 1, 10000000, &options.baud)) return fail("--baud needs a rate");
+    if (!intValue("close-after", 1, 1000000000, &options.closeAfterLines))
+        return fail("--close-after needs a number of lines");
+    for (const auto& [name, file] :
+         {std::pair{"flash", &options.flashFile}, std::pair{"record", &options.recordFile},
+          std::pair{"memory-dump", &options.memoryDumpFile}}) {
+        if (!isSet(name)) continue;
+        *file = value(name);
+        if (file->empty()) return fail(std::string("--") + name + " needs a file name");
+    }
+
+    const QStringList rest = parser.positionalArguments();
+    const bool pty = isSet("pty");
+    const bool tcp = isSet("tcp");
+    if (rest.size() > 1 || (!rest.isEmpty() && !pty && !tcp))
+        return fail("unknown argument: " + rest.last().toStdString());
     if (options.help || options.version || options.words) return options;
-    if (options.pty && options.tcpPort) return fail("choose one link: --pty or --tcp");
+    if (pty && tcp) return fail("choose one link: --pty or --tcp");
+    options.pty = pty;
+    if (pty && !rest.isEmpty()) options.ptyLink = rest.first().toStdString();
+    if (tcp) {
+        int port = kDefaultTcpPort;
+        if (!rest.isEmpty() && !ReadInt(rest.first().toStdString(), 0, 65535, &port))
+            return fail("--tcp needs a port number (0 picks one)");
+        options.tcpPort = port;
+    }
     if (!options.pty && !options.tcpPort) options.pty = true;
     if (options.tcpPort && !options.heartbeatPort) options.heartbeatPort = kDefaultHeartbeatPort;
     return options;

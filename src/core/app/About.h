@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/base/ProgramVersion.h"
 #include "core/base/Prompter.h"
 
 namespace kel {
 
-inline const QString kVersionLine = QStringLiteral("         Version 3.20      10 October 2004");
+inline const QString kVersionLine =
+    QStringLiteral("         Version ") + kCurrentVersion + QStringLiteral("      10 October 2004");
 
 // The About box's text: the ownership line, an empty line, the version line.
 QString AboutText();

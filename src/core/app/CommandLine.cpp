@@ -1,5 +1,7 @@
 #include "core/app/CommandLine.h"
 
+#include <QCommandLineParser>
+
 namespace kel {
 
 QString NormaliseCommandLine(const QString& commandLine) {
@@ -14,20 +16,28 @@ QString JoinCommandLine(const QStringList& arguments) {
 }
 
 ProgramArguments ParseProgramArguments(const QStringList& arguments) {
+    // The texts of the options are in ProgramHelpText().
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption printTitle(QStringLiteral("print-title-and-quit"));
+    const QCommandLineOption closeAfterStart(QStringLiteral("close-after-start"));
+    QCommandLineParser parser;
+    parser.addOptions({help, version, printTitle, closeAfterStart});
+    const bool understood = parser.parse(QStringList{QStringLiteral("kel-pc")} + arguments);
+
     ProgramArguments out;
-    for (const QString& arg : arguments) {
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
-            out.help = true;
-        else if (arg == QLatin1String("--version"))
-            out.version = true;
-        else if (arg == QLatin1String("--print-title-and-quit"))
-            out.printTitleAndQuit = true;
-        else if (arg == QLatin1String("--close-after-start"))
-            out.closeAfterStart = true;
-        else if (arg.startsWith(QLatin1String("--")) && out.error.isEmpty())
-            out.error = QStringLiteral("unknown option: ") + arg;
-        else if (!arg.startsWith(QLatin1String("--")))
-            out.fileWords << arg;
+    out.help = parser.isSet(help);
+    out.version = parser.isSet(version);
+    out.printTitleAndQuit = parser.isSet(printTitle);
+    out.closeAfterStart = parser.isSet(closeAfterStart);
+    if (!understood) out.error = parser.errorText();
+    // After "--" every word is a file word to the parser; a name that starts
+    // with "--" is still refused, never opened.
+    for (const QString& word : parser.positionalArguments()) {
+        if (!word.startsWith(QLatin1String("--")))
+            out.fileWords << word;
+        else if (out.error.isEmpty())
+            out.error = QStringLiteral("unknown option: ") + word;
     }
     return out;
 }

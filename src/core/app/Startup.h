@@ -2,6 +2,7 @@
 
 #include "core/app/StartupServices.h"
 #include "core/base/Program.h"
+#include "core/base/ProgramVersion.h"
 
 namespace kel {
 
@@ -59,6 +60,5 @@ void CloseGoesAhead(const Program& program);
 void FinalCleanUp(const Program& program);
 
 inline const QString kSelectedFileName = QStringLiteral("SELECTED.KEL");
-inline const QString kCurrentVersion = QStringLiteral("3.20");
 
 }  // namespace kel
