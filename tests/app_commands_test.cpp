@@ -1,7 +1,7 @@
 #include "core/app/MainCommands.h"
 #include "core/base/SettingsFile.h"
 #include "core/editor/RecentFiles.h"
-#include "core/link/FakeChannel.h"
+#include "support/FakeChannel.h"
 #include "core/link/Link.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"

@@ -6,7 +6,7 @@
 #include "core/compiler/IncludeTreeCount.h"
 #include "core/compiler/LineProgress.h"
 #include "core/compiler/SourceFile.h"
-#include "core/link/FakeChannel.h"
+#include "support/FakeChannel.h"
 #include "core/link/Link.h"
 #include "core/link/TerminalScreen.h"
 #include "support/RecordingPrompter.h"

@@ -4,7 +4,7 @@
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/CompileReport.h"
 #include "core/compiler/CompileTranscript.h"
-#include "core/link/FakeChannel.h"
+#include "support/FakeChannel.h"
 #include "core/link/Link.h"
 #include "core/link/TerminalScreen.h"
 #include "support/RecordingPrompter.h"

@@ -2,7 +2,7 @@
 // come out whole whatever the reads were, and each reader (the answer wait,
 // the terminal) leaves what it does not want for the next.
 #include "core/base/Program.h"
-#include "core/link/FakeChannel.h"
+#include "support/FakeChannel.h"
 #include "core/link/Link.h"
 #include "core/link/ReceiveBuffer.h"
 #include "core/link/TerminalScreen.h"

@@ -7,7 +7,7 @@
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/CompileReport.h"
 #include "core/link/Connection.h"
-#include "core/link/FakeChannel.h"
+#include "support/FakeChannel.h"
 #include "core/link/Link.h"
 #include "core/link/TerminalScreen.h"
 #include "gui/prom/PromCommands.h"

@@ -6,7 +6,7 @@
 #include "core/base/Program.h"
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/CompileReport.h"
-#include "core/link/FakeChannel.h"
+#include "support/FakeChannel.h"
 #include "core/link/Link.h"
 #include "core/link/TerminalScreen.h"
 #include "core/prom/PromDownload.h"

@@ -1,6 +1,6 @@
 // The terminal's screen model, fed byte by byte: the ring, row, column and
 // drawing position, and what it draws.
-#include "core/link/FakeChannel.h"
+#include "support/FakeChannel.h"
 #include "core/link/TerminalScreen.h"
 
 #include <gtest/gtest.h>

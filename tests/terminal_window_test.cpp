@@ -1,6 +1,6 @@
 // The terminal window offscreen: painting the screen model, the timer, the
 // keys, and its life inside the main window's link hub.
-#include "core/link/FakeChannel.h"
+#include "support/FakeChannel.h"
 #include "core/link/Link.h"
 #include "core/link/PortNames.h"
 #include "core/link/SerialChannel.h"

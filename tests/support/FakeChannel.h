@@ -7,7 +7,7 @@
 
 namespace kel {
 
-// An in-memory channel for unit tests: records every write as it was made,
+// An in-memory channel for the tests: records every write as it was made,
 // hands out bytes a test feeds in, and can answer writes through a responder
 // (an echoing board, a silent one, one that answers only CR ...).
 class FakeChannel : public Channel {
