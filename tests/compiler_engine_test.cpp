@@ -4,7 +4,7 @@
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/CompileReport.h"
 #include "core/compiler/SourceText.h"
-#include "core/link/FakeChannel.h"
+#include "support/FakeChannel.h"
 #include "core/link/Link.h"
 #include "core/link/TerminalScreen.h"
 #include "support/RecordingPrompter.h"
@@ -177,6 +177,26 @@ TEST_F(EngineFixture, NestedIncludesResumeAfterTheirIncludeLine) {
     EXPECT_EQ(board.Lines(), (QStringList{"M1", "A1", "B1", "B2", "A3", "M3"}));
     EXPECT_EQ(Lines(), (QStringList{Loc(2) + ": FILE A.KEL INCLUDED",
                                     Loc(2, "/work/A.KEL") + ": FILE B.KEL INCLUDED", Finished()}));
+}
+
+TEST_F(EngineFixture, AnErrorInsideAnIncludeLeavesNoDepthForTheNextCompile) {
+    Write("work/a.kel", "A1\r\nBAD\r\nA3\r\n");
+    Write("work/b.kel", "B1\r\n");
+    board.respond = [](const QString& line) {
+        return line == QLatin1String("BAD") ? QStringLiteral(" ?  - not found")
+                                            : QStringLiteral(" ok");
+    };
+    ASSERT_TRUE(Compile("M1\r\nINCLUDE A\r\nM3\r\n"));
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Error);
+    // The next compilation starts at the top level again: its INCLUDE is
+    // looked for beside its own file and the run finishes.
+    board.received.clear();
+    ASSERT_TRUE(Compile("N1\r\nINCLUDE B\r\nN3\r\n", QStringLiteral("NEXT.KEL")));
+    EXPECT_EQ(board.Lines(), (QStringList{"N1", "B1", "N3"}));
+    EXPECT_EQ(program.run.CompileStatus, CompileStatus::Running);
+    EXPECT_TRUE(Lines().last().endsWith(QStringLiteral("/work/NEXT.KEL - FINISHED at 9A2C")))
+        << Lines().join('\n').toStdString();
+    EXPECT_FALSE(Lines().join('\n').contains("FILE NOT FOUND"));
 }
 
 TEST_F(EngineFixture, RepeatedIncludeIsReportedAndReadOnce) {

@@ -90,6 +90,8 @@ TEST_F(KelsimFixture, ASilentBoardGivesTheNotRespondingReportAfterTimeout) {
 }
 
 TEST_F(KelsimFixture, SelectingCom3WhileCom1IsOpenClosesCom1AndChecksOnlyCom3) {
+    // Both boards answer: a generous time-out, for a loaded machine.
+    program().settings.Timeout = QStringLiteral("10000");
     SimProcess first, third;
     ASSERT_TRUE(StartSim(first, {QStringLiteral("--pty")}));
     ASSERT_TRUE(StartSim(

@@ -1,7 +1,7 @@
 // The paced dialogue with the board, driven through the in-memory channel.
 #include "support/RecordingPrompter.h"
 #include "core/link/DelayCalibration.h"
-#include "core/link/FakeChannel.h"
+#include "support/FakeChannel.h"
 #include "core/link/Link.h"
 #include "core/link/PacingClock.h"
 #include "core/link/PacingSpin.h"
@@ -39,34 +39,34 @@ struct LinkFixture : ::testing::Test {
     }
 };
 
-TEST_F(LinkFixture, ZeroDelaySendsTheWholeTextInOneWriteThenTheCarriageReturn) {
-    link.SendText(QStringLiteral("1 2 + ."), true);
-    ASSERT_EQ(channel.writes.size(), 2);
-    EXPECT_EQ(channel.writes[0], QByteArray("1 2 + ."));
-    EXPECT_EQ(channel.writes[1], QByteArray("\r"));
-    EXPECT_FALSE(events.join(' ').contains(QStringLiteral("spin")));
-}
-
-TEST_F(LinkFixture, DelayOneSpinsNineRoundsBeforeEachCharacterAndOnceAfterTheLast) {
-    program.settings.Delay4810 = QStringLiteral("1");
-    link.SendText(QStringLiteral("AB"), true);
-    EXPECT_EQ(events,
-              (QStringList{"spin 9", "write A", "spin 9", "write B", "spin 9", "write %0D"}));
-}
-
-TEST_F(LinkFixture, TheKel7731UsesItsOwnDelay) {
-    program.settings.ComputerType = QStringLiteral("7731Fig");
-    program.settings.Delay4810 = QStringLiteral("0");
-    program.settings.Delay7731 = QStringLiteral("2");
-    link.SendText(QStringLiteral("X"), false);
-    EXPECT_EQ(events, (QStringList{"spin 18", "write X", "spin 18"}));
-}
-
-TEST_F(LinkFixture, NegativeDelaySendsCharacterByCharacterWithoutSpinning) {
-    program.settings.Delay4810 = QStringLiteral("-1");
-    link.SendText(QStringLiteral("OK"), true);
-    EXPECT_EQ(events,
-              (QStringList{"spin 0", "write O", "spin 0", "write K", "spin 0", "write %0D"}));
+TEST_F(LinkFixture, TheDelayOfTheBoardTypePacesEveryCharacter) {
+    struct Case {
+        const char* name;
+        QString computerType, delay4810, delay7731, text;
+        bool carriageReturn;
+        QStringList events;
+    } cases[] = {
+        // Zero: the whole text in one write, then the carriage return.
+        {"zero", "4810ANS", "0", "5", "1 2 + .", true, {"write 1%202%20%2B%20.", "write %0D"}},
+        // One: nine rounds before each character and once after the last.
+        {"one", "4810ANS", "1", "0", "AB", true,
+         {"spin 9", "write A", "spin 9", "write B", "spin 9", "write %0D"}},
+        // The KEL7731 uses its own delay.
+        {"7731", "7731Fig", "0", "2", "X", false, {"spin 18", "write X", "spin 18"}},
+        // Negative: character by character without spinning.
+        {"negative", "4810Fig", "-1", "3", "OK", true,
+         {"spin 0", "write O", "spin 0", "write K", "spin 0", "write %0D"}},
+        // The terminal paces with the KEL4810's delay.
+        {"terminal", "Terminal", "1", "0", "Z", false, {"spin 9", "write Z", "spin 9"}},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        program.settings.ComputerType = c.computerType;
+        program.settings.Delay4810 = c.delay4810;
+        program.settings.Delay7731 = c.delay7731;
+        link.SendText(c.text, c.carriageReturn);
+        EXPECT_EQ(events, c.events) << c.name;
+    }
 }
 
 TEST(PacingSpin, RoundsFollowTheDelayAndTheLoopRunsThemAll) {
@@ -389,6 +389,13 @@ TEST(InitialisationLine, DateAndTimeAsForthDoubleNumbers) {
     EXPECT_EQ(Link::InitialisationLine(QStringLiteral("7731Fig"),
                                        QDateTime(QDate(1980, 3, 1), QTime(9, 0, 0))),
               QStringLiteral("        DECIMAL IBM ABORT"));
+    // The clock counts from 1984 on: the last day before has no date and time.
+    EXPECT_EQ(Link::InitialisationLine(QStringLiteral("7731Fig"),
+                                       QDateTime(QDate(1984, 1, 1), QTime(0, 0, 0))),
+              QStringLiteral("        DECIMAL 0101.84 NOW 0000.00 HRS IBM ABORT"));
+    EXPECT_EQ(Link::InitialisationLine(QStringLiteral("4810ANS"),
+                                       QDateTime(QDate(1983, 12, 31), QTime(23, 59, 59))),
+              QStringLiteral("        DECIMAL W! START"));
 }
 
 TEST_F(LinkFixture, InitialiseBoardSendsTheLineForTheClockItIsGiven) {

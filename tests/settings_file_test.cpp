@@ -145,6 +145,15 @@ TEST(SettingsFile, ValuesAreCutAtTheirMaximumLengthAndAtTheFirstNul) {
     }
 }
 
+TEST(SettingsFile, TheLastLineCountsWithoutALineEnd) {
+    for (const char* end : {"", "\r\n", "\n", "\r"}) {
+        const Settings s =
+            ReadFrom(QByteArray("[Parameters]\r\nBaud rate=4800\r\nTimeout=1234") + end);
+        EXPECT_EQ(s.BaudRate, "4800") << end;
+        EXPECT_EQ(s.Timeout, "1234") << QByteArray(end).toHex().constData();
+    }
+}
+
 TEST(SettingsFile, ColoursAreTakenThroughTheirNumericValue) {
     const Settings s = ReadFrom(
         "[Colors]\r\n"

@@ -175,6 +175,21 @@ TEST(SimLink, OptionsDefaults) {
     EXPECT_EQ(faults->closeAfterLines, 3);
     EXPECT_FALSE(kel::sim::ParseOptions({"--pty", "--tcp", "0"}, &error));
     EXPECT_FALSE(kel::sim::ParseOptions({"--min-gap", "soon"}, &error));
+    // The value of --pty and --tcp may be left out; a word no option takes is refused.
+    const auto tcpZero = kel::sim::ParseOptions({"--tcp", "0", "--silent"}, &error);
+    ASSERT_TRUE(tcpZero);
+    EXPECT_EQ(tcpZero->tcpPort, 0);
+    EXPECT_TRUE(tcpZero->silent);
+    const auto link = kel::sim::ParseOptions({"--pty", "--silent"}, &error);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->ptyLink, "");
+    EXPECT_FALSE(kel::sim::ParseOptions({"--pty", "/tmp/x", "/tmp/y"}, &error));
+    EXPECT_FALSE(kel::sim::ParseOptions({"stray"}, &error));
+    EXPECT_FALSE(kel::sim::ParseOptions({"--tcp", "port"}, &error));
+    EXPECT_FALSE(kel::sim::ParseOptions({"--flash", ""}, &error));
+    const auto version = kel::sim::ParseOptions({"--version"}, &error);
+    ASSERT_TRUE(version);
+    EXPECT_TRUE(version->version);
 }
 
 TEST(SimLink, SerialPortOpensThePseudoTerminalAsTheProgramDoes) {
@@ -292,16 +307,20 @@ TEST(SimLink, MinimumGapDropsCharactersOfABurst) {
         sim.Start(QStringLiteral(KELSIM_EXE),
                   {QStringLiteral("--pty"), QStringLiteral("--min-gap"), QStringLiteral("20")}));
     PtyClient pc(sim.PtyPath());
-    // Sent in one write, only the first character survives.
+    // Sent in one write, only the first character survives (the rest would
+    // show in the answers below).
     pc.Write("12 .\r");
-    EXPECT_EQ(pc.Read(300, ""), "1");
-    // Paced slower than the gap, every character arrives.
-    QThread::msleep(60);
+    EXPECT_EQ(pc.Read(10000, "1"), "1");
+    // Paced slower than the gap, every character arrives. Each one goes only
+    // after the board has answered the one before, and 60 ms later: however
+    // late the board is scheduled on a loaded machine, it cannot take two at once.
+    std::string answers;
     for (char c : std::string("\r5 .\r")) {
-        pc.Write(std::string(1, c));
         QThread::msleep(60);
+        pc.Write(std::string(1, c));
+        answers += pc.Read(10000, c == '\r' ? std::string("\n") : std::string(1, c));
     }
-    EXPECT_EQ(pc.Read(1000, "5  ok\r\n"), "  ok\r\n5 . 5  ok\r\n");
+    EXPECT_EQ(answers, "  ok\r\n5 . 5  ok\r\n");
 }
 
 TEST(SimLink, BaudRateSpreadsTheReplyOverTime) {
