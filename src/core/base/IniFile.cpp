@@ -115,14 +115,6 @@ const IniFile::Section* IniFile::FindSection(const QString& name) const {
     return nullptr;
 }
 
-bool IniFile::Has(const QString& section, const QString& key) const {
-    const Section* s = FindSection(section);
-    if (!s) return false;
-    for (const Line& l : s->lines)
-        if (!l.key.isEmpty() && SameName(l.key, key)) return true;
-    return false;
-}
-
 QString IniFile::Value(const QString& section, const QString& key, const QString& fallback) const {
     const Section* s = FindSection(section);
     if (!s) return fallback;
@@ -160,17 +152,6 @@ void IniFile::SetValue(const QString& section, const QString& key, const QString
     line.dirty = true;
     line.end = lineEnd_;
     s->lines.insert(at, line);
-}
-
-void IniFile::RemoveKey(const QString& section, const QString& key) {
-    Section* s = FindSection(section);
-    if (!s) return;
-    for (int i = 0; i < s->lines.size(); ++i) {
-        if (!s->lines[i].key.isEmpty() && SameName(s->lines[i].key, key)) {
-            s->lines.removeAt(i);
-            return;
-        }
-    }
 }
 
 void IniFile::OrderKeys(const QString& section, const QList<QString>& keys) {

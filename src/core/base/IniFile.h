@@ -30,13 +30,11 @@ public:
     void Parse(const QByteArray& bytes);
     QByteArray Serialize() const;
 
-    bool Has(const QString& section, const QString& key) const;
     // The stored value, or fallback when the section or key is missing.
     QString Value(const QString& section, const QString& key, const QString& fallback = {}) const;
     // Sets a value; a new key goes to the end of its section, a new section to
     // the end of the file.
     void SetValue(const QString& section, const QString& key, const QString& value);
-    void RemoveKey(const QString& section, const QString& key);
     // Puts the named keys, those the section holds, at the start of the
     // section in the given order; its other lines follow in their order.
     void OrderKeys(const QString& section, const QList<QString>& keys);

@@ -59,11 +59,9 @@ public:
     int ScreenColumns() const { return columns_; }
     int ScreenCapacity() const { return rows_ * columns_; }
     bool CursorShown() const { return cursorShown_; }
-    int BlinkTicks() const { return blinkTicks_; }
     int ErrorTicks() const { return errorTicks_; }
     const ScreenMetrics& Metrics() const { return metrics_; }
 
-    void SetScreenRow(int row) { row_ = WrapRow(row); }
     void SetScreenColumn(int column);
     void SetPosition(double x, double y) {
         x_ = x;
