@@ -132,6 +132,7 @@ std::optional<KelcOptions> ParseKelcOptions(const QStringList& arguments, QStrin
          flag("display"),
          flag("no-echo-check"),
          valued("transcript"),
+         flag("resume"),
          flag("quiet"),
          valued("questions"),
          valued("format"),
