@@ -5,7 +5,7 @@
 #include "core/compiler/CompileReport.h"
 #include "core/compiler/ResumeState.h"
 #include "core/compiler/SourceText.h"
-#include "core/link/FakeChannel.h"
+#include "support/FakeChannel.h"
 #include "core/link/Link.h"
 #include "core/link/TerminalScreen.h"
 #include "support/RecordingPrompter.h"
