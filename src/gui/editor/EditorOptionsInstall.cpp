@@ -5,6 +5,7 @@
 #include "gui/editor/EditorNavigation.h"
 #include "gui/editor/ReplaceCommands.h"
 #include "gui/editor/EditorOptionsCommands.h"
+#include "gui/editor/PairHighlight.h"
 #include "gui/editor/ExternalProgramsCommands.h"
 #include "gui/editor/SyntaxColouring.h"
 #include "gui/editor/UnravelMenu.h"
@@ -20,6 +21,7 @@ void InstallEditorOptionsCommands(EditorWorkspace& workspace) {
     EditorNavigation::Install(workspace);
     RegisterReplaceCommands(workspace);
     DefinitionCommands::Install(workspace);
+    InstallPairHighlight(workspace);
 }
 
 }  // namespace kel::gui
