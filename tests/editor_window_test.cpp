@@ -396,7 +396,7 @@ TEST_F(EditorWindowTest, EveryMenuListsItsItemsInOrderWithTheirNestingAndCheckMa
         {"mnuDefinitions|&Definitions",
          {"mnuDView|&View database|Ctrl+F1", "mnuDMake|&Make database|",
           "mnuDFexplore|&Forth Explorer|", "mnuDGoTo|&Go to definition|F12",
-          "mnuDUses|List &uses|Shift+F12"}},
+          "mnuDUses|List &uses|Shift+F12", "mnuDOutline|&Outline||*"}},
         {"mnuManual|&Manual",
          {"mnuM4810|KEL&4810F Manual|Ctrl+F4", "mnuM7731|KEL&7731 Manual|Ctrl+F5",
           "mnuMReadme|&Latest information|", "mnuMRomUpdates|ROM &Updates|",

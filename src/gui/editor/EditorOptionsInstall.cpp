@@ -5,6 +5,7 @@
 #include "gui/editor/EditorNavigation.h"
 #include "gui/editor/ReplaceCommands.h"
 #include "gui/editor/EditorOptionsCommands.h"
+#include "gui/editor/OutlineDock.h"
 #include "gui/editor/PairHighlight.h"
 #include "gui/editor/ExternalProgramsCommands.h"
 #include "gui/editor/SyntaxColouring.h"
@@ -22,6 +23,7 @@ void InstallEditorOptionsCommands(EditorWorkspace& workspace) {
     RegisterReplaceCommands(workspace);
     DefinitionCommands::Install(workspace);
     InstallPairHighlight(workspace);
+    OutlineDock::Install(workspace);
 }
 
 }  // namespace kel::gui
