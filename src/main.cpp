@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(kel::kCurrentVersion);
 
     kel::gui::MainWindow window;
-    if (!window.startup(kel::JoinCommandLine(args.fileWords))) return 0;
+    if (!window.RunStartup(kel::JoinCommandLine(args.fileWords))) return 0;
     window.show();
 
     if (args.printTitleAndQuit) {

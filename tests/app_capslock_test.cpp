@@ -102,7 +102,7 @@ TEST(CapsLockRestore, MainWindowSwitchesAtStartAndRestoresAtClose) {
         gui::MainWindow window;
         window.program().prompter = &prompter;
         window.capsLock().SetKeyboard(keyboard.Hooks());
-        ASSERT_TRUE(window.startup(QString(), host));
+        ASSERT_TRUE(window.RunStartup(QString(), host));
         const bool on = QByteArray(setting) == "ON";
         EXPECT_EQ(keyboard.on, on);
         EXPECT_EQ(keyboard.presses, on ? 1 : 0);

@@ -26,7 +26,7 @@ TEST(StartupLayout, FirstEditorWindowGetsHalfTheAreaBeforeTheWindowIsShown) {
     test::RecordingPrompter prompter;
     gui::MainWindow w;
     w.program().prompter = &prompter;
-    ASSERT_TRUE(w.startup(QString(), host));
+    ASSERT_TRUE(w.RunStartup(QString(), host));
 
     QMdiSubWindow* editor = w.findChild<QMdiSubWindow*>(QStringLiteral("frmNotePad"));
     ASSERT_NE(editor, nullptr);
@@ -45,7 +45,7 @@ TEST(StartupLayout, EditorWindowsLeaveTheReportInSight) {
     test::RecordingPrompter prompter;
     gui::MainWindow w;
     w.program().prompter = &prompter;
-    ASSERT_TRUE(w.startup(QString(), host));
+    ASSERT_TRUE(w.RunStartup(QString(), host));
     w.show();
     QCoreApplication::processEvents();
 
@@ -78,7 +78,7 @@ TEST(StartupLayout, FocusChangesMoveNoWindow) {
     test::RecordingPrompter prompter;
     gui::MainWindow w;
     w.program().prompter = &prompter;
-    ASSERT_TRUE(w.startup(QString(), host));
+    ASSERT_TRUE(w.RunStartup(QString(), host));
     w.show();
     gui::LinkHub& link = *w.linkHub();
     link.EnsureTerminal();

@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<gui::MainWindow> Start() {
         auto w = std::make_unique<gui::MainWindow>();
         w->program().prompter = &prompter;
-        EXPECT_TRUE(w->startup(QString(), host));
+        EXPECT_TRUE(w->RunStartup(QString(), host));
         w->show();
         return w;
     }
@@ -162,7 +162,7 @@ TEST_F(MainWindowTest, RemoteTitleFollowsTheConnectionState) {
     gui::MainWindow w;
     w.program().prompter = &prompter;
     w.setRemoteConnectionState(&state);
-    ASSERT_TRUE(w.startup(QString(), host));
+    ASSERT_TRUE(w.RunStartup(QString(), host));
     EXPECT_EQ(w.windowTitle(),
               "KEL-PC for Windows - KEL7731 Fig-Forth - IP addresss 127.0.0.1 port 4000 - no "
               "connection");
@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, VetoedCloseKeepsTheProgramGuardedByItsLock) {
     ASSERT_TRUE(test::WriteFileBytes(selected, "1 .\r\n"));
     bool veto = true;
     int asked = 0;
-    w->addCloseGuard([&] {
+    w->AddCloseGuard([&] {
         ++asked;
         return !veto;
     });
@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, WindowNeverStartedLeavesFilesAlone) {
     prompter.answers = {PromptAnswer::Ok};
     gui::MainWindow w;
     w.program().prompter = &prompter;
-    EXPECT_FALSE(w.startup(QString(), host));
+    EXPECT_FALSE(w.RunStartup(QString(), host));
     EXPECT_EQ(prompter.boxes.size(), 1);
     w.close();
     EXPECT_EQ(test::ReadFileBytes(LockPath()), QByteArray("someone else's"));

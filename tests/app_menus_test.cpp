@@ -216,15 +216,15 @@ TEST_F(MenusTest, AnItemWithoutACommandIsDisabledUntilOneIsRegistered) {
     if (!upload->isEnabled()) {
         upload->trigger();  // disabled: nothing runs
         int runs = 0;
-        window->registerMainCommand("mnuPUpload", [&] { ++runs; });
+        window->RegisterMainCommand("mnuPUpload", [&] { ++runs; });
         EXPECT_TRUE(upload->isEnabled());
         upload->trigger();
         EXPECT_EQ(runs, 1);
     }
     // A second registration replaces the first.
     int first = 0, second = 0;
-    window->registerMainCommand("mnuMReadme", [&] { ++first; });
-    window->registerMainCommand("mnuMReadme", [&] { ++second; });
+    window->RegisterMainCommand("mnuMReadme", [&] { ++first; });
+    window->RegisterMainCommand("mnuMReadme", [&] { ++second; });
     Item("mnuMReadme")->trigger();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
@@ -276,7 +276,7 @@ TEST_F(MenusTest, CheckMarksAtStartShowTheStoredSettings) {
                 "\r\nBaud rate=" + c.baud + "\r\nCaps Lock, ON or OFF=" + c.caps +
                 "\r\nIntercharacter delay - KEL4810=0\r\n"
                 "Intercharacter delay - KEL7731=0\r\n"));
-        ASSERT_TRUE(window->startup(QString(), host));
+        ASSERT_TRUE(window->RunStartup(QString(), host));
         EXPECT_EQ(Checked("mnuOTimeoutArray", 5), c.timeoutMarks);
         EXPECT_EQ(Checked("mnuOBaudArray", 8), c.baudMarks);
         EXPECT_EQ(Item("mnuOCapsLock")->isChecked(), c.capsMark);
@@ -319,7 +319,7 @@ TEST_F(MenusTest, BaudItemsChangeTheOpenPortAtOnce) {
 TEST_F(MenusTest, CapsLockClickedOnceAfterADefaultStartStoresOff) {
     QTemporaryDir dir;
     HostEnvironment host{dir.path() + "/", dir.path() + "/program", dir.path() + "/KEL/", "ed"};
-    ASSERT_TRUE(window->startup(QString(), host));
+    ASSERT_TRUE(window->RunStartup(QString(), host));
     ASSERT_EQ(program().settings.CapsLock, "ON");
     EXPECT_TRUE(Item("mnuOCapsLock")->isChecked());
     Item("mnuOCapsLock")->trigger();
@@ -424,12 +424,12 @@ TEST_F(MenusTest, ReflashIsShownOnlyForTheAnsBoard) {
                                      "KEL computer type=4810Fig\r\n"
                                      "Intercharacter delay - KEL4810=0\r\n"
                                      "Intercharacter delay - KEL7731=0\r\n"));
-    ASSERT_TRUE(window->startup(QString(), host));
+    ASSERT_TRUE(window->RunStartup(QString(), host));
     EXPECT_FALSE(Item("mnuPReflash")->isVisible());
     MainWindow ans;
     ans.program().prompter = &prompter;
     QTemporaryDir other;
-    ASSERT_TRUE(ans.startup(
+    ASSERT_TRUE(ans.RunStartup(
         QString(), {other.path() + "/", other.path() + "/program", other.path() + "/KEL/", "ed"}));
     EXPECT_TRUE(ans.menuAction("mnuPReflash")->isVisible());
 }
@@ -500,7 +500,7 @@ TEST_F(MenusTest, FontCheckMeasuresTheFontTheTerminalDrawsWith) {
                                      "[Parameters]\r\nKEL-PC version=3.20\r\n"
                                      "Intercharacter delay - KEL4810=0\r\n"
                                      "Intercharacter delay - KEL7731=0\r\n"));
-    ASSERT_TRUE(window->startup(QString(), host));
+    ASSERT_TRUE(window->RunStartup(QString(), host));
     TerminalWindow* terminal = hub().EnsureTerminal();
     ASSERT_NE(terminal, nullptr);
     ASSERT_NE(terminal->font().family(), terminal->displayFont().family());

@@ -260,7 +260,7 @@ TEST_F(CompileMenu, TerminalModeRefusesEveryCompileCommand) {
     program().settings.ComputerType = QStringLiteral("Terminal");
     w->SetSelection(0, 3);
     for (const char* item : {"mnuCThisWindow", "mnuCSelected", "mnuCLast"}) {
-        prompter.clear();
+        prompter.Clear();
         w->action(item)->trigger();
         ASSERT_EQ(prompter.boxes.size(), 1) << item;
         EXPECT_EQ(prompter.boxes[0].text, NotDevelopmentModeText()) << item;

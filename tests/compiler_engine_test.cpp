@@ -246,7 +246,7 @@ TEST_F(EngineFixture, ConditionAndQuickInsideASkippedBlockTakeEffect) {
                 "#ENDIF\r\n#IF DEBUG\r\nDEBUG   LINE  \\ c\r\n#ELSE\r\nOTHER\r\n#ENDIF\r\n"
                 "QUICK OFF\r\nLOOSE   LINE\r\n"));
     EXPECT_EQ(board.Lines(), (QStringList{"DEBUG LINE", "LOOSE   LINE"}));
-    EXPECT_EQ(engine->condition.ConditionName, QStringLiteral("DEBUG"));
+    EXPECT_EQ(engine->Condition.ConditionName, QStringLiteral("DEBUG"));
     EXPECT_EQ(Lines()[0], Loc(4) + ": QUICK ON");
     EXPECT_EQ(Lines()[1], Loc(11) + ": QUICK OFF");
     EXPECT_EQ(program.settings.QuickCompile, QStringLiteral("OFF"));

@@ -45,7 +45,7 @@ TEST(CompileFromStartup, TypedProgramCompilesWithF8AndRuns) {
     auto main = std::make_unique<MainWindow>();
     main->program().prompter = &prompter;
     main->resize(1200, 900);
-    ASSERT_TRUE(main->startup(QString(), host));
+    ASSERT_TRUE(main->RunStartup(QString(), host));
     main->show();
     QApplication::processEvents();
 

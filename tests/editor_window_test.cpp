@@ -169,7 +169,7 @@ TEST_F(EditorWindowTest, TheEightyFirstCharacterWarnsAndADeleteAtTheCaretMakesNo
     w->SetSelection(40, 0);
     Type(w, QStringLiteral("c"));  // the warning repeats on every change
     EXPECT_EQ(prompter.boxes.size(), 2);
-    prompter.clear();
+    prompter.Clear();
     Key(w, Qt::Key_Delete);  // deletes at the caret: no check
     EXPECT_EQ(w->Text().size(), 81);
     EXPECT_TRUE(prompter.boxes.isEmpty());
@@ -251,7 +251,7 @@ TEST_F(EditorWindowTest, CloseQuestionKeepsTheWindowUnlessTheTextIsSafe) {
     EXPECT_EQ(prompter.boxes[0].buttons, PromptButtons::YesNoCancel);
 
     // Yes on an untitled window whose Save As is cancelled: still open.
-    prompter.clear();
+    prompter.Clear();
     prompter.answers = {PromptAnswer::Yes};
     prompter.files = {QString()};
     EXPECT_FALSE(w->close());
@@ -261,7 +261,7 @@ TEST_F(EditorWindowTest, CloseQuestionKeepsTheWindowUnlessTheTextIsSafe) {
     EXPECT_EQ(prompter.fileRequests[0].title, QStringLiteral("Save Source code 1 as"));
 
     // Yes with a save that fails: still open, still changed.
-    prompter.clear();
+    prompter.Clear();
     ASSERT_TRUE(test::WriteFileBytes(test::TestHome() + QStringLiteral("plain"), "x"));
     prompter.answers = {PromptAnswer::Yes};
     prompter.files = {test::TestHome() + QStringLiteral("plain/A.KEL")};
@@ -271,7 +271,7 @@ TEST_F(EditorWindowTest, CloseQuestionKeepsTheWindowUnlessTheTextIsSafe) {
     EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("Can't write file ")));
 
     // No: closes without saving.
-    prompter.clear();
+    prompter.Clear();
     prompter.answers = {PromptAnswer::No};
     EXPECT_TRUE(w->close());
     QApplication::processEvents();

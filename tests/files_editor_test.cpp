@@ -66,7 +66,7 @@ TEST_F(FilesEditorTest, ALongLineIsWarnedBeforeItsBlanksGoAndStoredWith79) {
               QStringLiteral("ok\r\n") + QString(79, QLatin1Char('a')) + QStringLiteral("\r\n"));
     EXPECT_FALSE(w->changed());
     // Not a .KEL file: no warning.
-    prompter.clear();
+    prompter.Clear();
     Open(MakeFile(QStringLiteral("long.txt"), line + "\r\n"));
     EXPECT_TRUE(prompter.boxes.isEmpty());
 }
@@ -176,7 +176,7 @@ TEST_F(FilesEditorTest, ASaveThatCannotWriteShowsTheMessageAndTheWindowStaysChan
     Type(w, QStringLiteral("more"));
     ASSERT_TRUE(QDir(folder + QStringLiteral("gone")).removeRecursively());
     ASSERT_TRUE(test::WriteFileBytes(folder + QStringLiteral("gone"), "a plain file"));
-    prompter.clear();
+    prompter.Clear();
     Key(w, Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_EQ(prompter.boxes[0].text,
@@ -184,7 +184,7 @@ TEST_F(FilesEditorTest, ASaveThatCannotWriteShowsTheMessageAndTheWindowStaysChan
                   QStringLiteral(", it may be write-protected or not a legal file name."));
     EXPECT_TRUE(w->changed());
     // Closing with Yes tries again, fails again, and the window stays.
-    prompter.clear();
+    prompter.Clear();
     prompter.answers = {PromptAnswer::Yes};
     EXPECT_FALSE(w->close());
     EXPECT_EQ(prompter.boxes.size(), 2);
@@ -266,7 +266,7 @@ TEST_F(FilesEditorTest, InsertSaveSelectedAndKill) {
                              (folder + QStringLiteral("sel.kel")).toUpper()));
     // A write error is reported, not ignored.
     ASSERT_TRUE(test::WriteFileBytes(folder + QStringLiteral("plain"), "p"));
-    prompter.clear();
+    prompter.Clear();
     prompter.files = {folder + QStringLiteral("plain/sel.kel")};
     gui::SaveSelectedCommand(*w);
     ASSERT_EQ(prompter.boxes.size(), 1);
@@ -275,7 +275,7 @@ TEST_F(FilesEditorTest, InsertSaveSelectedAndKill) {
     // Kill: confirmed, the window showing the file closes, the file goes.
     const QString doomed = MakeFile(QStringLiteral("doomed.kel"), "d\r\n");
     QPointer<EditorWindow> shown = Open(doomed);
-    prompter.clear();
+    prompter.Clear();
     prompter.files = {folder + QStringLiteral("doomed.kel")};
     prompter.answers = {PromptAnswer::Ok};
     gui::KillCommand(*workspace);
@@ -324,7 +324,7 @@ TEST_F(FilesEditorTest, StartUpOpensTheLastFileIntoSlotOneOrAnEmptyWindow) {
         QFile::remove(LockFilePath(host.windowsFolder));  // the earlier run was not closed
         auto w = std::make_unique<gui::MainWindow>();
         w->program().prompter = &prompter;
-        EXPECT_TRUE(w->startup(QString(), host));
+        EXPECT_TRUE(w->RunStartup(QString(), host));
         return w;
     };
     main.reset();

@@ -136,7 +136,7 @@ TEST_F(HelpDeskTest, OkOpensTheSiteAndTheOrderingPageOnTheConfiguredBase) {
 
 TEST_F(HelpDeskTest, NoAddressOrNoWebAddressIsExplainedAndNothingOpens) {
     for (const QString& setting : {QString(), QString("file:///bin/sh"), QString("kel site")}) {
-        prompter.clear();
+        prompter.Clear();
         SetWebsite(setting);
         desk.OpenLiveWebsite();
         desk.OpenPricesAndOrdering();

@@ -165,7 +165,7 @@ TEST_F(KelsimFixture, ASilentTcpBoardGivesTheReportAfterTimeout) {
     hub().connection().tcp().SetHeartbeatPort(static_cast<quint16>(sim.HeartbeatPort()));
     hub().SelectPort(0);
     ASSERT_TRUE(hub().connection().IsConnected());
-    prompter.clear();
+    prompter.Clear();
     hub().link().SendText(QStringLiteral("WORDS"), true);
     EXPECT_FALSE(hub().link().WaitForAnswer());
     ASSERT_EQ(prompter.boxes.size(), 1);

@@ -48,7 +48,7 @@ struct StartupFixture : ::testing::Test {
     std::unique_ptr<MainWindow> Start() {
         auto w = std::make_unique<MainWindow>();
         w->program().prompter = &prompter;
-        EXPECT_TRUE(w->startup(QString(), host));
+        EXPECT_TRUE(w->RunStartup(QString(), host));
         w->show();
         return w;
     }
@@ -149,7 +149,7 @@ TEST_F(StartupFixture, RemoteModeConnectsToTheStoredAddressAtStart) {
     w->linkHub()->connection().tcp().SetHeartbeatPort(static_cast<quint16>(sim.HeartbeatPort()));
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(w->startup(QString(), host));
+    ASSERT_TRUE(w->RunStartup(QString(), host));
     const qint64 startMs = clock.elapsed();
     w->show();
     LinkHub& hub = *w->linkHub();

@@ -187,7 +187,7 @@ TEST(OptionsStartup, TheProgramsStartUpWiresEveryItemOfTheseCommands) {
     test::RecordingPrompter prompter;
     gui::MainWindow main;
     main.program().prompter = &prompter;
-    ASSERT_TRUE(main.startup(QString(), host));
+    ASSERT_TRUE(main.RunStartup(QString(), host));
     gui::EditorWorkspace& editors = gui::EditorWorkspace::Of(main);
     ASSERT_FALSE(editors.OpenEditors().isEmpty());
     EditorWindow* w = editors.OpenEditors().first();

@@ -192,7 +192,7 @@ TEST_F(DialogFixture, DownloadDialogEndsNamingTheFile) {
 
     // Terminal mode refuses before the file dialog.
     program.settings.ComputerType = QStringLiteral("Terminal");
-    prompter.clear();
+    prompter.Clear();
     gui::RunPromDownload(Context());
     EXPECT_TRUE(prompter.fileRequests.isEmpty());
     EXPECT_EQ(prompter.boxes.size(), 1);

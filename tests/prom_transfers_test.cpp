@@ -308,7 +308,7 @@ TEST_F(TransferFixture, ReflashRefusesADamagedFileBeforeSendingAnything) {
 
     // Without its receiver nothing is sent either.
     SetDerivedPaths(program.derived, dir.path() + "/empty", dir.path() + "/legacy");
-    prompter.clear();
+    prompter.Clear();
     EXPECT_EQ(ReflashBoard(program, *link, *engine, file, hooks).outcome,
               ReflashOutcome::NoReceiver);
     EXPECT_EQ(prompter.texts(),

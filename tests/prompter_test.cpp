@@ -8,9 +8,9 @@ using namespace kel;
 TEST(RecordingPrompter, ScriptedAnswersThenFirstButtonDefaults) {
     test::RecordingPrompter p;
     p.answers = {PromptAnswer::Cancel};
-    EXPECT_EQ(p.ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::OkCancel, "first"),
+    EXPECT_EQ(p.Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::OkCancel, "first"),
               PromptAnswer::Cancel);
-    EXPECT_EQ(p.ask(kProgramTitle, PromptIcon::Question, PromptButtons::YesNo, "second"),
+    EXPECT_EQ(p.Ask(kProgramTitle, PromptIcon::Question, PromptButtons::YesNo, "second"),
               PromptAnswer::Yes);
     ASSERT_EQ(p.boxes.size(), 2);
     EXPECT_EQ(p.boxes[0].icon, PromptIcon::Exclamation);

@@ -154,7 +154,7 @@ TEST_F(UnravelTest, UnwritableOutputIsReported) {
 TEST_F(UnravelTest, CommandRefusesNamesThatAreNotKel) {
     for (const QString& current :
          {QString("Not Used"), Caption("NOTES.TXT"), Caption("A") + ".kel"}) {
-        prompter.clear();
+        prompter.Clear();
         program.settings.CurrentFile = current;
         prompter.files = {OutputName()};
         EXPECT_FALSE(UnravelCommand(program));
@@ -187,7 +187,7 @@ TEST_F(UnravelTest, CommandAsksTheStripQuestionAndFollowsTheAnswer) {
     };
     for (const auto& c : cases) {
         QFile::remove(dir.path() + "/out/flat.kel");
-        prompter.clear();
+        prompter.Clear();
         prompter.answers = {c.answer};
         // The user types the name in lower case; the new file keeps that spelling.
         prompter.files = {dir.path() + "/out/flat.kel"};
@@ -214,7 +214,7 @@ TEST_F(UnravelTest, CancelInTheFileDialogOrTheOverwriteQuestionWritesNothing) {
     EXPECT_FALSE(UnravelCommand(program));  // no file chosen
     EXPECT_EQ(prompter.boxes.size(), 1);
 
-    prompter.clear();
+    prompter.Clear();
     prompter.answers = {PromptAnswer::No, PromptAnswer::Cancel};
     prompter.files = {OutputName()};
     EXPECT_FALSE(UnravelCommand(program));
@@ -222,7 +222,7 @@ TEST_F(UnravelTest, CancelInTheFileDialogOrTheOverwriteQuestionWritesNothing) {
     EXPECT_EQ(prompter.boxes[1].text, "File " + OutputName() + " already exists. Overwrite?");
     EXPECT_EQ(Output(), "old");
 
-    prompter.clear();
+    prompter.Clear();
     prompter.answers = {PromptAnswer::No, PromptAnswer::Ok};
     prompter.files = {OutputName()};
     EXPECT_TRUE(UnravelCommand(program));

@@ -273,7 +273,7 @@ TEST_F(BuildTest, AFileThatIsNoDatabaseIsReplacedOnlyOnYes) {
     ASSERT_EQ(build.BuildWordsDatabase(src), BuildOutcome::Finished);
     EXPECT_TRUE(Record(Database(src), "A").found);
     // An earlier words database is replaced without a question.
-    prompter.clear();
+    prompter.Clear();
     prompter.answers = {PromptAnswer::No};
     ASSERT_EQ(build.BuildWordsDatabase(src), BuildOutcome::Finished);
     EXPECT_EQ(prompter.boxes.size(), 1);
@@ -303,7 +303,7 @@ TEST_F(BuildTest, MakeDatabaseRefusalsAndQuestion) {
         {"4810ANS", BusyState::Idle, work + "prog.kel", kMakeExtensionMessage},
     };
     for (const Case& c : cases) {
-        prompter.clear();
+        prompter.Clear();
         program.settings.ComputerType = c.type;
         program.run.BusyState = c.busy;
         EXPECT_NE(MakeDatabase(program, build, c.file), BuildOutcome::Finished) << c.type;
@@ -315,14 +315,14 @@ TEST_F(BuildTest, MakeDatabaseRefusalsAndQuestion) {
     program.settings.ComputerType = "4810ANS";
     program.run.BusyState = BusyState::Idle;
 
-    prompter.clear();
+    prompter.Clear();
     prompter.answers = {PromptAnswer::Cancel};
     EXPECT_EQ(MakeDatabase(program, build, src), BuildOutcome::Cancelled);
     EXPECT_EQ(prompter.boxes[0].text, MakeDatabaseQuestion(src));
     EXPECT_EQ(prompter.boxes[0].buttons, PromptButtons::OkCancel);
     EXPECT_EQ(program.run.BusyState, BusyState::Idle);
 
-    prompter.clear();
+    prompter.Clear();
     std::optional<BusyState> busyDuring;
     program.yield = [&] { busyDuring = program.run.BusyState; };
     prompter.answers = {PromptAnswer::Ok, PromptAnswer::No};

@@ -248,7 +248,7 @@ TEST_F(WordsViewerTest, FileItWritesTheReportAndSaysWhenSuggestionsAreMissing) {
     Click(w, RowOf(w, " CUBE       |"));
     const int selected = w->list()->currentRow();
     const QString target = home.path() + "/REPORT.TXT";
-    prompter.clear();
+    prompter.Clear();
     prompter.files = {target};
     Button(w, "cmdFileIt")->click();
     ASSERT_EQ(prompter.fileRequests.size(), 1);
@@ -291,7 +291,7 @@ TEST_F(WordsViewerTest, FileItWritesTheReportAndSaysWhenSuggestionsAreMissing) {
 
     // An existing file: the overwrite question; Cancel leaves it alone.
     ASSERT_TRUE(WriteFileBytes(target, "keep"));
-    prompter.clear();
+    prompter.Clear();
     prompter.files = {target};
     prompter.answers = {PromptAnswer::Cancel};
     Button(w, "cmdFileIt")->click();
@@ -299,7 +299,7 @@ TEST_F(WordsViewerTest, FileItWritesTheReportAndSaysWhenSuggestionsAreMissing) {
     EXPECT_EQ(prompter.boxes.size(), 1);
 
     // Cancel in the dialog: nothing at all.
-    prompter.clear();
+    prompter.Clear();
     prompter.files = {QString()};
     Button(w, "cmdFileIt")->click();
     EXPECT_TRUE(prompter.boxes.isEmpty());
@@ -309,7 +309,7 @@ TEST_F(WordsViewerTest, PrintGoesThroughPrintTxtWhichIsRemovedAfterwards) {
     gui::WordsWindow* w = BuildAndShow(true);
     ASSERT_NE(w, nullptr);
     UsePdf(w);
-    prompter.clear();
+    prompter.Clear();
     Button(w, "cmdPrint")->click();
     Flush();
     EXPECT_TRUE(prompter.boxes.isEmpty()) << qPrintable(prompter.lastText());
@@ -323,7 +323,7 @@ TEST_F(WordsViewerTest, PrintGoesThroughPrintTxtWhichIsRemovedAfterwards) {
     // A PRINT.TXT already there is replaced only after the question.
     ASSERT_TRUE(WriteFileBytes(PrintTxt(), "someone's file"));
     QFile::remove(pdf);
-    prompter.clear();
+    prompter.Clear();
     prompter.answers = {PromptAnswer::Cancel};
     Button(w, "cmdPrint")->click();
     Flush();
@@ -391,7 +391,7 @@ TEST_F(WordsViewerTest, SuggestShowsTheReportAndOkReturnsToTheList) {
 TEST_F(WordsViewerTest, WithoutASuggestionsReportSuggestOnlySaysSo) {
     gui::WordsWindow* w = BuildAndShow(false);
     ASSERT_NE(w, nullptr);
-    prompter.clear();
+    prompter.Clear();
     Button(w, "cmdSuggest")->click();
     EXPECT_EQ(prompter.texts(), QStringList({MissingSuggestionsMessage()}));
     EXPECT_FALSE(w->InSuggestionsView());
@@ -434,7 +434,7 @@ TEST_F(WordsViewerTest, AReportTooLongForTheViewIsShownAsFarAsItFits) {
     // 79 characters a line once read (78 and a line end).
     while (big.size() < kReportViewCapacity + 100000) big += line;
     ASSERT_TRUE(WriteFileBytes(home.path() + "/PROG.SUG", big));
-    prompter.clear();
+    prompter.Clear();
     Button(w, "cmdSuggest")->click();
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_EQ(prompter.boxes[0].text, TooMuchToShowMessage());

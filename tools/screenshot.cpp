@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     auto main = std::make_unique<MainWindow>();
     main->program().prompter = &prompter;
     main->resize(1280, 800);
-    if (!main->startup(QString(), host)) return Fail("the program did not start");
+    if (!main->RunStartup(QString(), host)) return Fail("the program did not start");
     main->show();
     Settle(300);
 

@@ -196,7 +196,7 @@ int RunUnravel(const KelcOptions& o) {
     LoadProgram(program, o);
     const QString name = ProgramName(o.file);
     if (!name.endsWith(QLatin1String(".KEL"))) {
-        prompter.inform(PromptIcon::Exclamation, kUnravelExtensionMessage);
+        prompter.Inform(PromptIcon::Exclamation, kUnravelExtensionMessage);
         return kExitRefused;
     }
     const QString output = QFileInfo(o.output).absoluteFilePath();
@@ -213,7 +213,7 @@ int RunDatabase(const KelcOptions& o) {
     if (RefuseInTerminalMode(program)) return kExitRefused;
     const QString name = ProgramName(o.file);
     if (!name.endsWith(QLatin1String(".KEL"))) {
-        prompter.inform(PromptIcon::Exclamation, kMakeExtensionMessage);
+        prompter.Inform(PromptIcon::Exclamation, kMakeExtensionMessage);
         return kExitRefused;
     }
     BuildRequest request;

@@ -71,7 +71,7 @@ int RunDownload(const KelcOptions& o) {
     if (!o.delay.isEmpty()) session.program.settings.Delay7731 = o.delay;
     const QString path = QFileInfo(o.file).absoluteFilePath();
     if (!QFileInfo(path).isFile()) {
-        session.prompter.inform(PromptIcon::Exclamation, QStringLiteral("Can't open file ") + path);
+        session.prompter.Inform(PromptIcon::Exclamation, QStringLiteral("Can't open file ") + path);
         return kExitRefused;
     }
     if (const int refused = session.Open(); refused != kExitFinished) return refused;
@@ -95,7 +95,7 @@ int RunReflash(const KelcOptions& o) {
     BoardSession session(o);
     const QString path = QFileInfo(o.file).absoluteFilePath();
     if (!QFileInfo(path).isFile()) {
-        session.prompter.inform(PromptIcon::Exclamation, QStringLiteral("Can't open file ") + path);
+        session.prompter.Inform(PromptIcon::Exclamation, QStringLiteral("Can't open file ") + path);
         return kExitRefused;
     }
     if (const int refused = session.Open(); refused != kExitFinished) return refused;

@@ -34,7 +34,7 @@ QString AnswerName(PromptAnswer answer) {
 
 }  // namespace
 
-PromptAnswer StderrPrompter::ask(const QString&, PromptIcon, PromptButtons buttons,
+PromptAnswer StderrPrompter::Ask(const QString&, PromptIcon, PromptButtons buttons,
                                  const QString& text) {
     PrintError(text);
     if (buttons == PromptButtons::Ok) return PromptAnswer::Ok;
@@ -50,7 +50,7 @@ PromptAnswer StderrPrompter::ask(const QString&, PromptIcon, PromptButtons butto
     return answer;
 }
 
-QString StderrPrompter::chooseFile(const FileChoice& choice) {
+QString StderrPrompter::ChooseFile(const FileChoice& choice) {
     PrintError(QStringLiteral("kelc: no file can be chosen in this run (") + choice.title +
                QLatin1Char(')'));
     if (policy_ == Questions::Fail) refused_ = true;

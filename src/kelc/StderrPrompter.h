@@ -14,9 +14,9 @@ public:
     enum class Questions { Default, Fail };
     explicit StderrPrompter(Questions policy) : policy_(policy) {}
 
-    PromptAnswer ask(const QString& title, PromptIcon icon, PromptButtons buttons,
+    PromptAnswer Ask(const QString& title, PromptIcon icon, PromptButtons buttons,
                      const QString& text) override;
-    QString chooseFile(const FileChoice& choice) override;
+    QString ChooseFile(const FileChoice& choice) override;
 
     // A question was refused because of the Fail policy.
     bool RefusedQuestion() const { return refused_; }

@@ -2,7 +2,7 @@
 
 namespace kel::test {
 
-PromptAnswer RecordingPrompter::ask(const QString& title, PromptIcon icon, PromptButtons buttons,
+PromptAnswer RecordingPrompter::Ask(const QString& title, PromptIcon icon, PromptButtons buttons,
                                     const QString& text) {
     boxes.append({title, icon, buttons, text});
     if (onAsk) onAsk(boxes.last());
@@ -14,7 +14,7 @@ PromptAnswer RecordingPrompter::ask(const QString& title, PromptIcon icon, Promp
     return DefaultAnswer(buttons);
 }
 
-QString RecordingPrompter::chooseFile(const FileChoice& choice) {
+QString RecordingPrompter::ChooseFile(const FileChoice& choice) {
     fileRequests.append(choice);
     if (files.empty()) return {};
     QString f = files.front();
@@ -22,7 +22,7 @@ QString RecordingPrompter::chooseFile(const FileChoice& choice) {
     return f;
 }
 
-bool RecordingPrompter::chooseColour(const QString& title, quint32& colour) {
+bool RecordingPrompter::ChooseColour(const QString& title, quint32& colour) {
     colourRequests.append({title, colour});
     if (colours.empty()) return false;
     colour = colours.front();

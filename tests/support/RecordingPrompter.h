@@ -34,14 +34,14 @@ public:
     // Called for every box before answering (lets a test act "while the box is up").
     std::function<void(const Box&)> onAsk;
 
-    PromptAnswer ask(const QString& title, PromptIcon icon, PromptButtons buttons,
+    PromptAnswer Ask(const QString& title, PromptIcon icon, PromptButtons buttons,
                      const QString& text) override;
-    QString chooseFile(const FileChoice& choice) override;
-    bool chooseColour(const QString& title, quint32& colour) override;
+    QString ChooseFile(const FileChoice& choice) override;
+    bool ChooseColour(const QString& title, quint32& colour) override;
 
     QStringList texts() const;
     QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
-    void clear() {
+    void Clear() {
         boxes.clear();
         fileRequests.clear();
     }

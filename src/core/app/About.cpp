@@ -8,7 +8,7 @@ QString AboutText() {
 }
 
 void ShowAbout(Prompter& prompter) {
-    prompter.inform(PromptIcon::Information, AboutText());
+    prompter.Inform(PromptIcon::Information, AboutText());
 }
 
 }  // namespace kel

@@ -68,7 +68,7 @@ bool StartCapture(Program& program, const CaptureHooks& hooks) {
     // the file itself is the one the user chose.
     program.settings.CaptureFile = chosen.toUpper();
     if (!program.capture.Open(ResolveForWrite(chosen))) {
-        program.Prompt().inform(PromptIcon::Information,
+        program.Prompt().Inform(PromptIcon::Information,
                                 QStringLiteral("Can't open file ") + program.settings.CaptureFile);
         return false;
     }
@@ -80,7 +80,7 @@ bool StartCapture(Program& program, const CaptureHooks& hooks) {
         if (!PushRecentFile(program.SettingsFilePath(), program.settings.CaptureFile, &reason))
             program.ReportSettingsWriteFailure(reason);
     }
-    program.Prompt().inform(PromptIcon::Information,
+    program.Prompt().Inform(PromptIcon::Information,
                             QStringLiteral("Now capturing input and appending it to end of file ") +
                                 program.settings.CaptureFile);
     if (hooks.focusTerminal) hooks.focusTerminal();
@@ -92,7 +92,7 @@ void StopCapture(Program& program, const CaptureHooks& hooks) {
     const QString file = program.settings.CaptureFile;
     if (hooks.closeEditorsShowing) hooks.closeEditorsShowing(file);
     const PromptAnswer answer =
-        program.Prompt().ask(kProgramTitle, PromptIcon::Question, PromptButtons::YesNo,
+        program.Prompt().Ask(kProgramTitle, PromptIcon::Question, PromptButtons::YesNo,
                              QStringLiteral("Stopped capturing to file ") + file +
                                  QStringLiteral(".\nDo you want to display it?"));
     if (answer == PromptAnswer::Yes && hooks.openInEditor) hooks.openInEditor(file);

@@ -72,7 +72,7 @@ bool Startup::Run(const QString& commandLine) {
 bool Startup::GuardSingleInstance() {
     const QString& folder = program_.derived.WindowsFolder;
     if (!LockFileExists(folder)) return true;
-    const PromptAnswer answer = program_.Prompt().ask(kProgramTitle, PromptIcon::Exclamation,
+    const PromptAnswer answer = program_.Prompt().Ask(kProgramTitle, PromptIcon::Exclamation,
                                                       PromptButtons::OkCancel, kAlreadyRunningText);
     if (answer != PromptAnswer::Cancel) return false;
     RemoveLockFile(folder);
@@ -89,7 +89,7 @@ void Startup::ApplyCommandLine(const QString& commandLine) {
 void Startup::CheckDrive() {
     QString& file = program_.settings.CurrentFile;
     if (file.size() < 2 || file[1] != QLatin1Char(':')) return;
-    program_.Prompt().inform(PromptIcon::Exclamation, QStringLiteral("Drive ") + file[0] +
+    program_.Prompt().Inform(PromptIcon::Exclamation, QStringLiteral("Drive ") + file[0] +
                                                           QStringLiteral(" is unavailable"));
     file = kNotUsed;
 }

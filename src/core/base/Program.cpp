@@ -26,7 +26,7 @@ bool Program::WriteSettings() const {
 void Program::ReportSettingsWriteFailure(const QString& reason) const {
     if (settingsFailureReported_) return;
     settingsFailureReported_ = true;
-    Prompt().inform(PromptIcon::Exclamation,
+    Prompt().Inform(PromptIcon::Exclamation,
                     QStringLiteral("Can't write the settings file ") + SettingsFilePath() +
                         QStringLiteral(": ") + reason +
                         QStringLiteral(". The file is left as it was; settings changed now "
@@ -66,7 +66,7 @@ QString Program::ChooseFile(FileChoice choice) {
         if (!current.isEmpty()) folder = QFileInfo(current).absolutePath();
     }
     choice.folder = folder;
-    const QString chosen = Prompt().chooseFile(choice);
+    const QString chosen = Prompt().ChooseFile(choice);
     if (!chosen.isEmpty()) dialogFolders_.insert(key, QFileInfo(chosen).absolutePath());
     return chosen;
 }

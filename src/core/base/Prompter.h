@@ -34,23 +34,23 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
 
-    virtual PromptAnswer ask(const QString& title, PromptIcon icon, PromptButtons buttons,
+    virtual PromptAnswer Ask(const QString& title, PromptIcon icon, PromptButtons buttons,
                              const QString& text) = 0;
 
     // Returns the chosen file's full path, or an empty string when cancelled.
-    virtual QString chooseFile(const FileChoice& choice) = 0;
+    virtual QString ChooseFile(const FileChoice& choice) = 0;
 
     // The colour dialog: starts at `colour` (0x00BBGGRR, red in the low
     // byte); true and the chosen colour in `colour` when the user chose one.
-    virtual bool chooseColour(const QString& title, quint32& colour) {
+    virtual bool ChooseColour(const QString& title, quint32& colour) {
         (void)title;
         (void)colour;
         return false;
     }
 
     // Convenience: a box with the program title and one OK button.
-    void inform(PromptIcon icon, const QString& text) {
-        ask(kProgramTitle, icon, PromptButtons::Ok, text);
+    void Inform(PromptIcon icon, const QString& text) {
+        Ask(kProgramTitle, icon, PromptButtons::Ok, text);
     }
 };
 
@@ -74,7 +74,7 @@ inline PromptAnswer DefaultAnswer(PromptButtons buttons) {
 // question gets its default answer and nothing is shown.
 class SilentPrompter : public Prompter {
 public:
-    PromptAnswer ask(const QString&, PromptIcon, PromptButtons buttons, const QString&) override {
+    PromptAnswer Ask(const QString&, PromptIcon, PromptButtons buttons, const QString&) override {
         switch (buttons) {
             case PromptButtons::Ok:
             case PromptButtons::OkCancel:
@@ -87,7 +87,7 @@ public:
         }
         return PromptAnswer::Ok;
     }
-    QString chooseFile(const FileChoice&) override { return {}; }
+    QString ChooseFile(const FileChoice&) override { return {}; }
 };
 
 }  // namespace kel

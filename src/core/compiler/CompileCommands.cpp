@@ -15,7 +15,7 @@ QString NotDevelopmentModeText() {
 }
 
 void ShowNotDevelopmentMode(Program& program) {
-    program.Prompt().inform(PromptIcon::Exclamation, NotDevelopmentModeText());
+    program.Prompt().Inform(PromptIcon::Exclamation, NotDevelopmentModeText());
 }
 
 bool RefuseInTerminalMode(Program& program) {
@@ -51,7 +51,7 @@ QString WriteSelectedFile(Program& program, const QString& selectedText) {
         QString text = QStringLiteral("Can't write file ") + SelectedFileName(program);
         if (saved.failure == SaveResult::Failure::Write)
             text += QStringLiteral(": ") + saved.reason;
-        program.Prompt().inform(PromptIcon::Information, text);
+        program.Prompt().Inform(PromptIcon::Information, text);
         return {};
     }
     return SelectedFileName(program);

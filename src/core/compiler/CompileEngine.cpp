@@ -138,7 +138,7 @@ bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
     topLevelFile_ = path;
     Includes().Reset(path);
     Includes().Current().diskPath = diskPath;
-    condition.Reset();
+    Condition.Reset();
     topLevelDiskPath_ = diskPath;
     Progress = LineProgress{};
     Progress.total = CountIncludeTreeLines(program_, path, diskPath);
@@ -149,20 +149,20 @@ bool CompileEngine::CompileFile(const QString& path, const QString& diskPath) {
 bool CompileEngine::RefuseToStart(const QString& path) {
     RunState& run = program_.run;
     if (run.BusyState == BusyState::BuildingWords) {
-        program_.Prompt().inform(PromptIcon::Exclamation,
+        program_.Prompt().Inform(PromptIcon::Exclamation,
                                  QStringLiteral("Wait until database complete before compiling"));
         return true;
     }
     // A compile command reached through the event loop while a compilation
     // runs must not start a second one inside it: the engine's state is single.
     if (run.BusyState == BusyState::Compiling || IsCompiling()) {
-        program_.Prompt().inform(
+        program_.Prompt().Inform(
             PromptIcon::Exclamation,
             QStringLiteral("Wait until compilation complete before compiling"));
         return true;
     }
     if (path.right(4) != QLatin1String(".KEL")) {
-        program_.Prompt().inform(PromptIcon::Exclamation,
+        program_.Prompt().Inform(PromptIcon::Exclamation,
                                  QStringLiteral("Extension not .KEL, can not compile"));
         return true;
     }
@@ -315,13 +315,13 @@ void CompileEngine::CompileStep() {
 
     // 8. #CONDITION.
     if (ParseConditionLine(CurrentLine, &name)) {
-        condition.ConditionName = name;
+        Condition.ConditionName = name;
         HaltCheck();
         return;
     }
 
     // 9. Conditional compilation.
-    switch (condition.Filter(CurrentLine)) {
+    switch (Condition.Filter(CurrentLine)) {
         case ConditionFilter::Result::Error:
             program_.run.CompileStatus = CompileStatus::Error;
             Report(Location() + QStringLiteral(": CONDITIONAL COMPILATION ERROR"));
@@ -395,7 +395,7 @@ void CompileEngine::ReportEchoDiffers(const SentLine& reply) {
     errorFile_ = reply.file;
     Report(EchoDiffersText(reply.location, reply.text, reply.received));
     EndCompilation();
-    program_.Prompt().inform(PromptIcon::Exclamation, EchoDiffersHint());
+    program_.Prompt().Inform(PromptIcon::Exclamation, EchoDiffersHint());
 }
 
 bool CompileEngine::EchoCheckOn() const {
@@ -531,8 +531,8 @@ CompileEngine::ResumePoint CompileEngine::CapturePoint(bool beforeCurrentLine) c
     for (int i = 0; i <= Includes().Depth(); ++i) p.levels << Includes().Level(i);
     if (beforeCurrentLine) p.levels[0].lineNumber -= 1;
     p.included = Includes().IncludedFiles;
-    p.conditionName = condition.ConditionName;
-    p.conditionState = condition.ConditionState;
+    p.conditionName = Condition.ConditionName;
+    p.conditionState = Condition.ConditionState;
     p.quickCompile = program_.settings.QuickCompile;
     p.noCompileDisplay = program_.settings.NoCompileDisplay;
     p.linesDone = Progress.done - (beforeCurrentLine ? 1 : 0);
@@ -606,7 +606,7 @@ QString CompileEngine::AskBoardHere() {
 
 bool CompileEngine::RefuseResume(const QString& text) {
     Outcome = CompileOutcome::ResumeRefused;
-    program_.Prompt().inform(PromptIcon::Exclamation, text);
+    program_.Prompt().Inform(PromptIcon::Exclamation, text);
     return false;
 }
 
@@ -658,8 +658,8 @@ bool CompileEngine::ResumeCompile() {
     run.TopLevelFile = state.topLevelFile;
     topLevelFile_ = state.topLevelFile;
     Includes().Restore(levels, state.includedFiles);
-    condition.ConditionName = state.conditionName;
-    condition.ConditionState = state.conditionState;
+    Condition.ConditionName = state.conditionName;
+    Condition.ConditionState = state.conditionState;
     Settings& settings = program_.settings;
     if (settings.QuickCompile != state.quickCompile ||
         settings.NoCompileDisplay != state.noCompileDisplay) {
@@ -699,7 +699,7 @@ void CompileEngine::WriteTranscript() {
         LastTranscriptPath = path;
         return;
     }
-    program_.Prompt().inform(
+    program_.Prompt().Inform(
         PromptIcon::Exclamation,
         QStringLiteral("Can't write transcript ") + path + QStringLiteral(": ") + saved.reason);
 }

@@ -132,7 +132,7 @@ public:
     QString QuietBuffer;
     QString ProgressCaption;
     int ProgressWidth = 0;
-    ConditionFilter condition;
+    ConditionFilter Condition;
     CompileOutcome Outcome = CompileOutcome::None;
     // Lines read so far and lines counted in the include tree.
     LineProgress Progress;

@@ -41,7 +41,7 @@ QString SearchPathsDisplayText(const Program& program, const QString& extraSearc
 }
 
 void DisplaySearchPaths(Program& program, const QString& extraSearchPaths) {
-    program.Prompt().inform(PromptIcon::Information,
+    program.Prompt().Inform(PromptIcon::Information,
                             SearchPathsDisplayText(program, extraSearchPaths));
     program.WriteSettings();
 }

@@ -96,7 +96,7 @@ SourceHandle OpenSourceAt(const QString& diskPath) {
 
 SourceHandle OpenSourceFile(Program& program, QString& name, const QString& spelling) {
     if (SourceHandle handle = FindSourceFile(program, name, spelling)) return handle;
-    program.Prompt().inform(PromptIcon::Information, QStringLiteral("Can't open file ") + name);
+    program.Prompt().Inform(PromptIcon::Information, QStringLiteral("Can't open file ") + name);
     return nullptr;
 }
 

@@ -30,13 +30,13 @@ QString BackupStem(const QString& caption, const QString& diskPath) {
 std::optional<BackupSuggestion> SuggestBackup(Prompter& prompter, const QString& caption,
                                               const QString& text, const QString& diskPath) {
     if (IsUntitledCaption(caption)) {
-        prompter.inform(
+        prompter.Inform(
             PromptIcon::Information,
             QStringLiteral("Name the source file with 'Save As' before using 'Backup'"));
         return std::nullopt;
     }
     if (text.isEmpty()) {
-        prompter.inform(PromptIcon::Exclamation, QStringLiteral("This source window has no text"));
+        prompter.Inform(PromptIcon::Exclamation, QStringLiteral("This source window has no text"));
         return std::nullopt;
     }
     const QString stem = BackupStem(caption, diskPath);
@@ -49,13 +49,13 @@ std::optional<BackupSuggestion> SuggestBackup(Prompter& prompter, const QString&
     // A failing probe is reported as such even on number 999: saying "already
     // exists" about a file that could not be looked at would mislead.
     if (probe.failed()) {
-        prompter.inform(PromptIcon::Information,
+        prompter.Inform(PromptIcon::Information,
                         QStringLiteral("Can't make back-up file, ") + probe.errorText);
         return std::nullopt;
     }
     const int next = n + 1;
     if (next > kHighestBackupNumber) {
-        prompter.inform(PromptIcon::Information, QStringLiteral("Can't make back-up file, ") +
+        prompter.Inform(PromptIcon::Information, QStringLiteral("Can't make back-up file, ") +
                                                      StripExtension(caption) +
                                                      QStringLiteral(".999.KEL already exists"));
         return std::nullopt;
@@ -71,7 +71,7 @@ QString BackupTarget(const QString& folder, const QString& answer) {
 std::optional<BackupList> ListBackups(Prompter& prompter, const QString& caption,
                                       const QString& diskPath) {
     if (IsUntitledCaption(caption)) {
-        prompter.inform(
+        prompter.Inform(
             PromptIcon::Information,
             QStringLiteral("Name the source file with 'Save As' before using 'Restore'"));
         return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<BackupList> ListBackups(Prompter& prompter, const QString& caption
         const QString text = probe.failed()
                                  ? QStringLiteral("Error: ") + probe.errorText
                                  : QStringLiteral("No backups have been made of ") + caption;
-        prompter.ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok, text);
+        prompter.Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok, text);
         return std::nullopt;
     }
     return list;

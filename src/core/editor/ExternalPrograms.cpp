@@ -28,7 +28,7 @@ QString DiskName(const QString& name) {
 bool StartExternalProgram(Program& program, const QString& executable,
                           const QStringList& arguments) {
     if (QProcess::startDetached(executable, arguments, QDir::currentPath())) return true;
-    program.Prompt().inform(PromptIcon::Information,
+    program.Prompt().Inform(PromptIcon::Information,
                             QStringLiteral("Can't start program ") + executable);
     return false;
 }
@@ -39,7 +39,7 @@ QString LocateExternalEditor(Program& program) {
         handle->Close();
         return DiskName(name);
     }
-    program.Prompt().inform(PromptIcon::Information,
+    program.Prompt().Inform(PromptIcon::Information,
                             QStringLiteral("Editor program ") + program.settings.ExternalEditor +
                                 QStringLiteral(" not found.") + QLatin1Char('\n') +
                                 QStringLiteral("Select using editor window options menu."));
@@ -80,7 +80,7 @@ QString FindTerminalEmulator() {
 bool StartCommandShell(Program& program) {
     const QString terminal = FindTerminalEmulator();
     if (terminal.isEmpty()) {
-        program.Prompt().inform(PromptIcon::Information,
+        program.Prompt().Inform(PromptIcon::Information,
                                 QStringLiteral("No terminal program found for the command shell."));
         return false;
     }
@@ -101,7 +101,7 @@ bool ShowRomUpdates(Program& program, HandOverFolder& folder) {
     handle->Close();
     QFile source(DiskName(name));
     if (!source.open(QIODevice::ReadOnly)) {
-        program.Prompt().inform(PromptIcon::Exclamation, source.errorString());
+        program.Prompt().Inform(PromptIcon::Exclamation, source.errorString());
         return false;
     }
     const QByteArray content = source.readAll() + "\r\n";
@@ -109,7 +109,7 @@ bool ShowRomUpdates(Program& program, HandOverFolder& folder) {
 
     const QString folderPath = folder.Path();
     if (folderPath.isEmpty()) {
-        program.Prompt().inform(
+        program.Prompt().Inform(
             PromptIcon::Exclamation,
             QStringLiteral("Can't make a temporary folder in ") + QDir::tempPath());
         return false;
@@ -117,7 +117,7 @@ bool ShowRomUpdates(Program& program, HandOverFolder& folder) {
     const QString info = JoinPath(folderPath, QStringLiteral("INFO.TXT"));
     const SaveResult saved = SaveBytesAtomically(info, content);
     if (!saved.ok()) {
-        program.Prompt().inform(PromptIcon::Exclamation, saved.reason);
+        program.Prompt().Inform(PromptIcon::Exclamation, saved.reason);
         return false;
     }
     return StartExternalProgram(program, editor, {info});

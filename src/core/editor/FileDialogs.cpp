@@ -38,7 +38,7 @@ QString SaveAsDialog(Program& program, const QString& caption) {
 
 OverwriteAnswer ConfirmOverwrite(Program& program, const QString& name) {
     if (!FileExists(name)) return OverwriteAnswer::NoSuchFile;
-    const PromptAnswer answer = program.Prompt().ask(
+    const PromptAnswer answer = program.Prompt().Ask(
         kProgramTitle, PromptIcon::Exclamation, PromptButtons::OkCancel,
         QStringLiteral("File ") + name + QStringLiteral(" already exists. Overwrite?"));
     return answer == PromptAnswer::Ok ? OverwriteAnswer::Overwrite : OverwriteAnswer::Cancel;

@@ -73,7 +73,7 @@ void FindNext(FindState& state, EditTextBox& box, Prompter& prompter,
     bool fromOtherEnd = false;
     while (!SearchOnce(state, box, fromOtherEnd)) {
         const PromptAnswer answer =
-            prompter.ask(kProgramTitle, PromptIcon::Question, PromptButtons::YesNo,
+            prompter.Ask(kProgramTitle, PromptIcon::Question, PromptButtons::YesNo,
                          FindWrapQuestion(state.FindString));
         if (answer != PromptAnswer::Yes) {
             if (closeDialog) closeDialog();

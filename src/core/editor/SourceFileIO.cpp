@@ -38,14 +38,14 @@ WriteOutcome WriteSourceBytes(const QString& name, const QByteArray& bytes,
 void ReportWriteFailure(Prompter& prompter, const QString& name, const WriteOutcome& outcome) {
     if (outcome.ok()) return;
     if (outcome.kind == WriteOutcome::Kind::CannotCreate) {
-        prompter.inform(
+        prompter.Inform(
             PromptIcon::Information,
             QStringLiteral("Can't write file ") + name +
                 QStringLiteral(", it may be write-protected or not a legal file name."));
     } else {
         // The system's reason alone ("No space left on device") would not
         // say which of several saved files failed, nor that none was harmed.
-        prompter.inform(PromptIcon::Exclamation,
+        prompter.Inform(PromptIcon::Exclamation,
                         QStringLiteral("Can't write file ") + name + QStringLiteral(": ") +
                             outcome.systemText +
                             QStringLiteral(". The file on disk is as it was before."));

@@ -89,7 +89,7 @@ UnravelResult UnravelIncludes(Program& program, const QString& sourceFile,
             QString name = level.fileName;
             level.handle = OpenSourceFile(program, name, level.spelling);
             if (!level.handle) {
-                prompter.inform(PromptIcon::Exclamation,
+                prompter.Inform(PromptIcon::Exclamation,
                                 QStringLiteral("Halted unravel process, file ") + level.fileName +
                                     QStringLiteral(" not found"));
                 run.TopLevelFile.clear();
@@ -137,16 +137,16 @@ bool UnravelCommand(Program& program, const std::function<void(bool)>& busy) {
     // Unravel moves the top-level folder and the current folder, which a
     // compilation or a database build that is running still needs.
     if (program.run.BusyState != BusyState::Idle) {
-        prompter.inform(PromptIcon::Exclamation, kUnravelBusyMessage);
+        prompter.Inform(PromptIcon::Exclamation, kUnravelBusyMessage);
         return false;
     }
     const QString currentFile = program.settings.CurrentFile;
     if (!currentFile.endsWith(QLatin1String(".KEL"))) {
-        prompter.inform(PromptIcon::Exclamation, kUnravelExtensionMessage);
+        prompter.Inform(PromptIcon::Exclamation, kUnravelExtensionMessage);
         return false;
     }
     const PromptAnswer answer =
-        prompter.ask(kProgramTitle, PromptIcon::Question, PromptButtons::YesNoCancel,
+        prompter.Ask(kProgramTitle, PromptIcon::Question, PromptButtons::YesNoCancel,
                      UnravelQuestion(currentFile));
     if (answer == PromptAnswer::Cancel) return false;
     const bool strip = answer == PromptAnswer::Yes;

@@ -48,7 +48,7 @@ QString RunHarvestWizard(Program& program, const HarvestWizardHooks& hooks, Outp
     const QString wizard = ResolvePath(program.derived.HarvestWizardPath);
     if (wizard.isEmpty() || !FileExists(wizard)) {
         const WebAddresses addresses = ReadWebAddresses(program.SettingsFilePath());
-        program.Prompt().inform(
+        program.Prompt().Inform(
             PromptIcon::Exclamation,
             HarvestWizardMissingText(program.derived.HarvestWizardPath, addresses.WizardDownload));
         return {};
@@ -68,7 +68,7 @@ QString RunHarvestWizard(Program& program, const HarvestWizardHooks& hooks, Outp
             // A file left in place would be taken for the wizard's output.
             QFile old(ResolvePath(name));
             if (!old.remove()) {
-                program.Prompt().inform(PromptIcon::Exclamation,
+                program.Prompt().Inform(PromptIcon::Exclamation,
                                         QStringLiteral("Can't delete file ") + name +
                                             QStringLiteral(": ") + old.errorString());
                 return {};
@@ -83,7 +83,7 @@ QString RunHarvestWizard(Program& program, const HarvestWizardHooks& hooks, Outp
     std::unique_ptr<StartedProgram> started =
         hooks.start ? hooks.start(wizard, {chosenPath}) : nullptr;
     if (!started) {
-        program.Prompt().inform(PromptIcon::Information,
+        program.Prompt().Inform(PromptIcon::Information,
                                 QStringLiteral("Can't start program ") + wizard);
         return {};
     }
@@ -94,7 +94,7 @@ QString RunHarvestWizard(Program& program, const HarvestWizardHooks& hooks, Outp
 
     if (result == OutputWaitResult::Cancelled) return {};
     if (result == OutputWaitResult::EndedWithoutOutput) {
-        program.Prompt().inform(
+        program.Prompt().Inform(
             PromptIcon::Information,
             QStringLiteral("The Harvest Wizard ended without writing ") + name + QLatin1Char('.'));
         return {};
@@ -108,7 +108,7 @@ void StartForthExplorer(Program& program, const DetachedStarter& start) {
     const QString explorer = ResolvePath(program.derived.ForthExplorerPath);
     if (explorer.isEmpty() || !FileExists(explorer)) {
         const WebAddresses addresses = ReadWebAddresses(program.SettingsFilePath());
-        program.Prompt().inform(
+        program.Prompt().Inform(
             PromptIcon::Exclamation,
             ForthExplorerMissingText(program.derived.ForthExplorerPath, addresses.ExplorerSeller));
         return;

@@ -34,13 +34,13 @@ void HelpDesk::OpenOnline(const QString& title, const QString& address, const QS
                           kWebAddressesSection + QStringLiteral("] of ") +
                           program_.SettingsFilePath() + QLatin1Char('.');
     if (setting.isEmpty()) {
-        program_.Prompt().inform(
+        program_.Prompt().Inform(
             PromptIcon::Exclamation,
             QStringLiteral("No address is set for the KEL web site.") + QLatin1Char('\n') + where);
         return;
     }
     if (!IsWebAddress(address)) {
-        program_.Prompt().inform(
+        program_.Prompt().Inform(
             PromptIcon::Exclamation,
             QStringLiteral("The KEL web site address ") + setting +
                 QStringLiteral(" is not a web address (http:// or https://).") + QLatin1Char('\n') +
@@ -48,7 +48,7 @@ void HelpDesk::OpenOnline(const QString& title, const QString& address, const QS
         return;
     }
     const PromptAnswer answer =
-        program_.Prompt().ask(title, PromptIcon::None, PromptButtons::OkCancel,
+        program_.Prompt().Ask(title, PromptIcon::None, PromptButtons::OkCancel,
                               QStringLiteral("Make sure you are on line, then click OK"));
     if (answer == PromptAnswer::Ok && shellOpen) shellOpen(address);
 }

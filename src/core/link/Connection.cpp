@@ -66,7 +66,7 @@ void Connection::OpenSerialDevice(const QString& device) {
     // told once.
     if (deniedDevicesTold_.contains(device)) return;
     deniedDevicesTold_.insert(device);
-    program_.Prompt().inform(PromptIcon::Exclamation, SerialPermissionHint(device));
+    program_.Prompt().Inform(PromptIcon::Exclamation, SerialPermissionHint(device));
 }
 
 QString Connection::TryingToConnectTitle(int round) {

@@ -112,7 +112,7 @@ bool Link::RemoteUnconnected() {
 }
 
 void Link::NoConnectionReport() {
-    program_.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+    program_.Prompt().Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
                           kNoConnectionText);
 }
 
@@ -163,7 +163,7 @@ QString Link::NotRespondingText(const QString& computerType) {
 
 void Link::NotRespondingReport() {
     BeepUnlessQuiet();
-    program_.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+    program_.Prompt().Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
                           NotRespondingText(program_.settings.ComputerType));
 }
 

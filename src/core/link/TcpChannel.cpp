@@ -121,19 +121,19 @@ void TcpChannel::OnClientError(QAbstractSocket::SocketError error) {
     if (polling_ && error == QAbstractSocket::SocketTimeoutError) return;
     const QString description = client_.errorString();
     client_.abort();
-    program_.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+    program_.Prompt().Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
                           ClientErrorText(host_, port_, description));
 }
 
 void TcpChannel::OnHeartbeatError(QAbstractSocket::SocketError) {
     const QString description = heartbeat_.errorString();
     heartbeat_.abort();
-    program_.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+    program_.Prompt().Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
                           HeartbeatErrorText(description));
 }
 
 void TcpChannel::OnClientConnected() {
-    program_.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+    program_.Prompt().Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
                           ConnectedText(host_, port_));
 }
 

@@ -46,7 +46,7 @@ DownloadResult DownloadPromFile(Program& program, Link& link, const QString& pat
     if (!file.IsOpen()) {
         // Going on would end in the complete state and claim the programmer
         // holds data it never received.
-        program.Prompt().inform(PromptIcon::Exclamation, QStringLiteral("Can't open file ") + path);
+        program.Prompt().Inform(PromptIcon::Exclamation, QStringLiteral("Can't open file ") + path);
         CallHook(hooks.closeDialog);
         return result;
     }

@@ -139,7 +139,7 @@ UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
     if (name != request.fileName) CallHook(hooks.fileNameChanged, name);
     result.filePath = ResolveForWrite(name, request.folder);
     if (result.filePath.isEmpty()) {
-        program.Prompt().inform(PromptIcon::Exclamation,
+        program.Prompt().Inform(PromptIcon::Exclamation,
                                 QStringLiteral("Can't write file ") + name);
         CallHook(hooks.closeDialog);
         return result;
@@ -176,7 +176,7 @@ UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
         if (halted) {
             result.outcome = UploadOutcome::Halted;
         } else if (!file.open(QIODevice::WriteOnly)) {
-            program.Prompt().inform(PromptIcon::Exclamation,
+            program.Prompt().Inform(PromptIcon::Exclamation,
                                     QStringLiteral("Can't write file ") + result.filePath);
             result.outcome = UploadOutcome::NotWritten;
         } else {
@@ -192,7 +192,7 @@ UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
             // A write that failed (a full disk) must not pass for a PROM file.
             if (!file.flush() || !file.commit()) {
                 file.cancelWriting();
-                program.Prompt().inform(PromptIcon::Exclamation,
+                program.Prompt().Inform(PromptIcon::Exclamation,
                                         QStringLiteral("Can't write file ") + result.filePath);
                 result.outcome = UploadOutcome::NotWritten;
             }
@@ -207,7 +207,7 @@ UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
     // 12. The complete state.
     if (screen) screen->ComInputTimerRunning = true;
     if (result.outcome == UploadOutcome::TimedOut || result.damagedLine > 0)
-        program.Prompt().inform(PromptIcon::Exclamation, UploadWarning(result, name));
+        program.Prompt().Inform(PromptIcon::Exclamation, UploadWarning(result, name));
     CallHook(hooks.finishing);
     link.BeepUnlessQuiet();
     link.Pause(0.3);

@@ -49,7 +49,7 @@ ReflashResult ReflashBoard(Program& program, Link& link, CompileEngine& engine,
     QString receiver = QStringLiteral("#REFLASH.KEL");
     if (!OpenSourceFile(program, receiver)) {
         result.outcome = ReflashOutcome::NoReceiver;
-        program.Prompt().inform(PromptIcon::Exclamation,
+        program.Prompt().Inform(PromptIcon::Exclamation,
                                 QStringLiteral("Cannot find file #Reflash.kel"));
         CallHook(hooks.closeDialog);
         return result;
@@ -58,7 +58,7 @@ ReflashResult ReflashBoard(Program& program, Link& link, CompileEngine& engine,
     // leaves the board's application as it was.
     const FlashImage image = ReadFlashImage(imagePath);
     if (!image.error.isEmpty()) {
-        program.Prompt().inform(PromptIcon::Exclamation, image.error);
+        program.Prompt().Inform(PromptIcon::Exclamation, image.error);
         CallHook(hooks.closeDialog);
         return result;
     }

@@ -104,7 +104,7 @@ void WordsBuild::Advance() {
 BuildOutcome WordsBuild::Run(const BuildRequest& request) {
     if (running_) {
         // Window events run during a build, so its menu item stays reachable.
-        program_.Prompt().inform(PromptIcon::Exclamation, kWaitBuildingMessage);
+        program_.Prompt().Inform(PromptIcon::Exclamation, kWaitBuildingMessage);
         return BuildOutcome::Refused;
     }
     running_ = true;
@@ -136,7 +136,7 @@ BuildOutcome WordsBuild::Run(const BuildRequest& request) {
         suggestionsWanted_ =
             request.suggestionsWanted
                 ? *request.suggestionsWanted
-                : program_.Prompt().ask(kProgramTitle, PromptIcon::Question, PromptButtons::YesNo,
+                : program_.Prompt().Ask(kProgramTitle, PromptIcon::Question, PromptButtons::YesNo,
                                         SuggestionsQuestion()) == PromptAnswer::Yes;
         if (suggestionsWanted_) {
             const QString reportPath = SuggestionsReportPath(source);
@@ -157,7 +157,7 @@ BuildOutcome WordsBuild::Run(const BuildRequest& request) {
             !WordsDatabase::IsDatabaseFile(existing)) {
             // A file of the same name that is no database may be the user's
             // own: it is replaced only on a yes.
-            if (program_.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::YesNo,
+            if (program_.Prompt().Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::YesNo,
                                       ReplaceNonDatabaseQuestion(existing)) != PromptAnswer::Yes) {
                 report_.Cancel();
                 ReportPath.clear();
@@ -168,7 +168,7 @@ BuildOutcome WordsBuild::Run(const BuildRequest& request) {
         Prepare(request);
         if (!database_.Open(DatabasePath)) {
             ErrorText = database_.LastError();
-            program_.Prompt().inform(PromptIcon::Information,
+            program_.Prompt().Inform(PromptIcon::Information,
                                      DatabaseFaultyMessage(program_.derived.DefaultDatabasePath));
             report_.Close();
             SetWaitCursor(false);
@@ -314,7 +314,7 @@ void WordsBuild::DefinitionSearch() {
         if (kind == DefinitionKind::None) return;
         const QString name = DefinitionName(line_, position);
         if (name.isEmpty()) {
-            program_.Prompt().inform(
+            program_.Prompt().Inform(
                 PromptIcon::Information,
                 NoWordNameMessage(line_, RunIncludes(program_.run).Current().fileName));
             return;
@@ -412,7 +412,7 @@ void WordsBuild::Finish() {
     }
     if (hooks.showWordsWindow) hooks.showWordsWindow();
     if (!report_.Close())
-        program_.Prompt().inform(PromptIcon::Information,
+        program_.Prompt().Inform(PromptIcon::Information,
                                  QStringLiteral("Error: ") + report_.Error());
     SetWaitCursor(false);
 }
@@ -437,7 +437,7 @@ void WordsBuild::EndFailed(const QString& description) {
     database_.Close();
     if (hooks.hideStop) hooks.hideStop();
     if (hooks.closeWordsWindow) hooks.closeWordsWindow();
-    program_.Prompt().inform(PromptIcon::Information, QStringLiteral("Error: ") + description);
+    program_.Prompt().Inform(PromptIcon::Information, QStringLiteral("Error: ") + description);
     report_.Close();
     SetWaitCursor(false);
 }
@@ -449,18 +449,18 @@ BuildOutcome MakeDatabase(Program& program, WordsBuild& build, const QString& fi
         DefaultDatabasePathFor(program.derived.ProgramFolder, program.settings.ComputerType);
     RunState& run = program.run;
     if (run.BusyState == BusyState::Compiling) {
-        program.Prompt().inform(PromptIcon::Exclamation, kWaitCompilingMessage);
+        program.Prompt().Inform(PromptIcon::Exclamation, kWaitCompilingMessage);
         return BuildOutcome::Refused;
     }
     if (run.BusyState == BusyState::BuildingWords || build.IsRunning()) {
-        program.Prompt().inform(PromptIcon::Exclamation, kWaitBuildingMessage);
+        program.Prompt().Inform(PromptIcon::Exclamation, kWaitBuildingMessage);
         return BuildOutcome::Refused;
     }
     if (file.right(4) != QLatin1String(".KEL")) {
-        program.Prompt().inform(PromptIcon::Exclamation, kMakeExtensionMessage);
+        program.Prompt().Inform(PromptIcon::Exclamation, kMakeExtensionMessage);
         return BuildOutcome::Cancelled;
     }
-    if (program.Prompt().ask(kProgramTitle, PromptIcon::Question, PromptButtons::OkCancel,
+    if (program.Prompt().Ask(kProgramTitle, PromptIcon::Question, PromptButtons::OkCancel,
                              MakeDatabaseQuestion(file)) != PromptAnswer::Ok)
         return BuildOutcome::Cancelled;
     if (saveBeforeCompile && !saveBeforeCompile()) return BuildOutcome::Cancelled;

@@ -182,7 +182,7 @@ void CompilerHub::InstallEngineHooks() {
 void CompilerHub::ShowTranscript() {
     const QString path = engine().LastTranscriptPath;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        main_.program().Prompt().inform(PromptIcon::Information, kNoTranscriptMessage);
+        main_.program().Prompt().Inform(PromptIcon::Information, kNoTranscriptMessage);
         return;
     }
     if (openDocument) openDocument(path);
@@ -298,7 +298,7 @@ void CompilerHub::CompileSelectedText(EditorWindow& window) {
     Program& program = main_.program();
     if (RefuseInTerminalMode(program)) return;
     if (window.SelLength() == 0) {
-        program.Prompt().inform(PromptIcon::Information, kNoTextSelectedMessage);
+        program.Prompt().Inform(PromptIcon::Information, kNoTextSelectedMessage);
         return;
     }
     CompileSelection(window, window.SelectedText());

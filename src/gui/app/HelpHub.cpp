@@ -40,7 +40,7 @@ HelpHub::HelpHub(MainWindow& main) : QObject(&main), main_(main), desk_(main.pro
         ShowWaiting(waiting, name);
     };
     // A close of the main window ends the wait first.
-    main.addCloseGuard([this] {
+    main.AddCloseGuard([this] {
         wait_.Cancel();
         return true;
     });
@@ -73,7 +73,7 @@ void HelpHub::RegisterCommands() {
     };
     for (const auto& c : commands) {
         const QString name = QString::fromLatin1(c.name);
-        main_.registerMainCommand(name, c.command);
+        main_.RegisterMainCommand(name, c.command);
         auto command = c.command;
         editors.RegisterCommand(name, [command](EditorWindow&) { command(); });
     }

@@ -70,7 +70,7 @@ QString MainWindow::ArrayItemName(const QString& arrayName, int index) {
     return arrayName + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
 
-void MainWindow::createMenus() {
+void MainWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("mnuMain"));
 
@@ -138,14 +138,14 @@ void MainWindow::createMenus() {
     for (QAction* a : bar->findChildren<QAction*>()) {
         if (a->menu() || a->isSeparator() || a->objectName().isEmpty()) continue;
         if (a->parent() && a->parent()->inherits("kel::gui::PortMenu")) continue;
-        connect(a, &QAction::triggered, this, [this, a] { runMainCommand(a); });
+        connect(a, &QAction::triggered, this, [this, a] { RunMainCommand(a); });
     }
 
     // An active editor window brings its own menus and shortcuts; the main
     // window's stand aside meanwhile so that a key means one command.
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         const QLatin1String editor("frmNotePad");
-        suspendMenuShortcuts(w && (w->objectName() == editor ||
+        SuspendMenuShortcuts(w && (w->objectName() == editor ||
                                    (w->widget() && w->widget()->objectName() == editor)));
     });
 }
@@ -161,19 +161,19 @@ void MainWindow::ShowSettingsCheckMarks() {
     menuAction(QStringLiteral("mnuOCapsLock"))->setChecked(s.CapsLockOn());
 }
 
-void MainWindow::registerMainCommand(const QString& objectName, std::function<void()> command) {
+void MainWindow::RegisterMainCommand(const QString& objectName, std::function<void()> command) {
     QAction* a = menuAction(objectName);
     if (!a) return;
     mainCommands_.insert(objectName, std::move(command));
     a->setEnabled(true);
 }
 
-void MainWindow::runMainCommand(QAction* action) {
+void MainWindow::RunMainCommand(QAction* action) {
     const auto it = mainCommands_.constFind(action->objectName());
     if (it != mainCommands_.constEnd() && *it) (*it)();
 }
 
-void MainWindow::suspendMenuShortcuts(bool suspended) {
+void MainWindow::SuspendMenuShortcuts(bool suspended) {
     static const char* kSaved = "kelSavedShortcut";
     for (QAction* a : menuBar()->findChildren<QAction*>()) {
         if (suspended && !a->shortcut().isEmpty()) {

@@ -33,9 +33,9 @@ MainWindow::MainWindow(QWidget* parent) : MainFrame(parent), prompter_(this) {
     capsLock_.SetKeyboard(HostCapsLockKeyboard());
     program_.yield = [] { QCoreApplication::processEvents(); };
 
-    createSubsystems();
-    createMenus();
-    wireMainCommands();
+    CreateSubsystems();
+    CreateMenus();
+    WireMainCommands();
 }
 
 MainWindow::~MainWindow() {
@@ -45,7 +45,7 @@ MainWindow::~MainWindow() {
     delete linkHub_;
 }
 
-void MainWindow::createSubsystems() {
+void MainWindow::CreateSubsystems() {
     // Each subsystem that lives as long as the main window is created here.
     linkHub_ = new LinkHub(program_, mdi_, this);
     setRemoteConnectionState(linkHub_);
@@ -71,7 +71,7 @@ void MainWindow::createSubsystems() {
     linkHub_->dialogs().hooks().closeWordsViewer = [&words] { words.CloseWordsWindow(); };
 }
 
-bool MainWindow::startup(const QString& commandLine, const HostEnvironment& host) {
+bool MainWindow::RunStartup(const QString& commandLine, const HostEnvironment& host) {
     // The start-up places its windows by the size of the MDI area, which a
     // window not yet shown has not been given: lay the frame out first.
     if (!isVisible()) {
@@ -100,14 +100,14 @@ QMenu* MainWindow::menu(const QString& objectName) const {
     return menuBar()->findChild<QMenu*>(objectName);
 }
 
-bool MainWindow::closeGuardsAgree() {
+bool MainWindow::CloseGuardsAgree() {
     for (const CloseGuard& guard : closeGuards_)
         if (guard && !guard()) return false;
     return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!closeGuardsAgree()) {
+    if (!CloseGuardsAgree()) {
         // Still running, so still guarded: the lock file stays.
         event->ignore();
         return;

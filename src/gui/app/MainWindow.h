@@ -24,13 +24,13 @@ class LinkHub;
 // terminal and the report window.
 //
 // Life: construct, adjust program() when needed (tests put a recording
-// prompter there), then call startup(), which runs the whole start-up
+// prompter there), then call RunStartup(), which runs the whole start-up
 // sequence. Each step that belongs to another subsystem is one method of the
 // StartupServices part of this class (MainWindowStartup.cpp): that is where
 // each subsystem's window or link is called. Subsystem objects owned by the
-// main window are created in createSubsystems().
+// main window are created in CreateSubsystems().
 //
-// Closing: every close guard (addCloseGuard, e.g. the editor windows' save
+// Closing: every close guard (AddCloseGuard, e.g. the editor windows' save
 // questions) is asked in turn; one veto keeps the program running with its
 // lock file. When the close goes ahead the lock file is removed and the
 // scratch file SELECTED.KEL deleted.
@@ -42,7 +42,7 @@ public:
 
     // Runs the start-up sequence. False when the user chose to end at once
     // (OK to the already-running question): the caller ends the program.
-    bool startup(const QString& commandLine,
+    bool RunStartup(const QString& commandLine,
                  const HostEnvironment& host = HostEnvironment::FromSystem());
     bool started() const { return started_; }
 
@@ -57,10 +57,10 @@ public:
     void setRemoteConnectionState(const RemoteConnectionState* state) { remoteState_ = state; }
 
     // The keyboard's Caps Lock as switched at start and put back at the end
-    // (tests give it a keyboard of their own before startup()).
+    // (tests give it a keyboard of their own before RunStartup()).
     CapsLockRestore& capsLock() { return capsLock_; }
 
-    void addCloseGuard(CloseGuard guard) override { closeGuards_.append(std::move(guard)); }
+    void AddCloseGuard(CloseGuard guard) override { closeGuards_.append(std::move(guard)); }
 
     // The menu item or menu with the given object name (see MainMenus.cpp
     // for the names), or null.
@@ -72,7 +72,7 @@ public:
 
     // Connects a main menu item to its command and enables it (a second
     // registration replaces the first). Items without one stay disabled.
-    void registerMainCommand(const QString& objectName, std::function<void()> command);
+    void RegisterMainCommand(const QString& objectName, std::function<void()> command);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,14 +90,14 @@ private:
     void InitialiseBoardAndFocusTerminal() override;
     void ShowReflashCommand(bool visible) override;
 
-    void createSubsystems();
-    void createMenus();
-    void wireMainCommands();
-    void runMainCommand(QAction* action);
-    void suspendMenuShortcuts(bool suspended);
-    void captureCommand();
-    void terminalColourCommand(bool background);
-    bool closeGuardsAgree();
+    void CreateSubsystems();
+    void CreateMenus();
+    void WireMainCommands();
+    void RunMainCommand(QAction* action);
+    void SuspendMenuShortcuts(bool suspended);
+    void ToggleCapture();
+    void ChooseTerminalColour(bool background);
+    bool CloseGuardsAgree();
 
     Program program_;
     MessageBoxPrompter prompter_;

@@ -1,5 +1,5 @@
 // The commands behind the main window's menu items. Each subsystem registers
-// its items here (or from its own file through registerMainCommand); an item
+// its items here (or from its own file through RegisterMainCommand); an item
 // without a command stays disabled.
 #include "core/app/About.h"
 #include "core/app/MainCommands.h"
@@ -21,49 +21,49 @@
 
 namespace kel::gui {
 
-void MainWindow::wireMainCommands() {
-    registerMainCommand(QStringLiteral("mnuFExit"), [this] { close(); });
-    registerMainCommand(QStringLiteral("mnuHAbout"), [this] { ShowAbout(program_.Prompt()); });
+void MainWindow::WireMainCommands() {
+    RegisterMainCommand(QStringLiteral("mnuFExit"), [this] { close(); });
+    RegisterMainCommand(QStringLiteral("mnuHAbout"), [this] { ShowAbout(program_.Prompt()); });
 
     // File and window commands of the editor windows.
-    registerMainCommand(QStringLiteral("mnuFNew"),
+    RegisterMainCommand(QStringLiteral("mnuFNew"),
                         [this] { EditorWorkspace::Of(*this).NewSourceWindow(); });
-    registerMainCommand(QStringLiteral("mnuFOpen"),
+    RegisterMainCommand(QStringLiteral("mnuFOpen"),
                         [this] { OpenCommand(EditorWorkspace::Of(*this)); });
-    registerMainCommand(QStringLiteral("mnuFKill"),
+    RegisterMainCommand(QStringLiteral("mnuFKill"),
                         [this] { KillCommand(EditorWorkspace::Of(*this)); });
-    registerMainCommand(QStringLiteral("mnuFExternal"), [this] {
+    RegisterMainCommand(QStringLiteral("mnuFExternal"), [this] {
         ExternalProgramsCommands::OpenExternalEditor(EditorWorkspace::Of(*this));
     });
-    registerMainCommand(QStringLiteral("mnuFDos"), [this] {
+    RegisterMainCommand(QStringLiteral("mnuFDos"), [this] {
         ExternalProgramsCommands::OpenCommandShell(EditorWorkspace::Of(*this));
     });
-    registerMainCommand(QStringLiteral("mnuMRomUpdates"), [this] {
+    RegisterMainCommand(QStringLiteral("mnuMRomUpdates"), [this] {
         ExternalProgramsCommands::ShowRomUpdates(EditorWorkspace::Of(*this));
     });
-    registerMainCommand(QStringLiteral("mnuOFont"), [this] {
+    RegisterMainCommand(QStringLiteral("mnuOFont"), [this] {
         EditorOptionsCommands::ChooseDisplayFont(EditorWorkspace::Of(*this), this);
     });
-    registerMainCommand(QStringLiteral("mnuWCascade"),
+    RegisterMainCommand(QStringLiteral("mnuWCascade"),
                         [this] { EditorWorkspace::Of(*this).CascadeSource(); });
-    registerMainCommand(QStringLiteral("mnuWTileH"),
+    RegisterMainCommand(QStringLiteral("mnuWTileH"),
                         [this] { EditorWorkspace::Of(*this).TileHorizontal(); });
-    registerMainCommand(QStringLiteral("mnuWTileV"),
+    RegisterMainCommand(QStringLiteral("mnuWTileV"),
                         [this] { EditorWorkspace::Of(*this).TileVertical(); });
-    registerMainCommand(QStringLiteral("mnuWArrangeIcons"),
+    RegisterMainCommand(QStringLiteral("mnuWArrangeIcons"),
                         [this] { EditorWorkspace::Of(*this).ArrangeIcons(); });
 
     // The connection dialogs.
-    registerMainCommand(QStringLiteral("mnuOComputer"),
+    RegisterMainCommand(QStringLiteral("mnuOComputer"),
                         [this] { linkHub_->dialogs().ShowComputerDialog(); });
-    registerMainCommand(QStringLiteral("mnuODelay"),
+    RegisterMainCommand(QStringLiteral("mnuODelay"),
                         [this] { linkHub_->dialogs().ShowDelayDialog(); });
-    registerMainCommand(QStringLiteral("mnuORemote"),
+    RegisterMainCommand(QStringLiteral("mnuORemote"),
                         [this] { linkHub_->dialogs().ShowRemoteDialog(); });
 
     // The words database.
-    registerMainCommand(QStringLiteral("mnuDView"), [this] { WordsHub::Of(*this).ViewDatabase(); });
-    registerMainCommand(QStringLiteral("mnuMForthWords"),
+    RegisterMainCommand(QStringLiteral("mnuDView"), [this] { WordsHub::Of(*this).ViewDatabase(); });
+    RegisterMainCommand(QStringLiteral("mnuMForthWords"),
                         [this] { WordsHub::Of(*this).ForthWords(); });
 
     // The PROMs menu.
@@ -76,49 +76,49 @@ void MainWindow::wireMainCommands() {
                            this,
                            [this](const QString& topic) { linkHub_->ContextHelp(topic); }};
     };
-    registerMainCommand(QStringLiteral("mnuPUpload"), [prom] { ShowPromUploadDialog(prom()); });
-    registerMainCommand(QStringLiteral("mnuPDownload"), [prom] { RunPromDownload(prom()); });
-    registerMainCommand(QStringLiteral("mnuPReflash"), [prom] { ShowReflashDialog(prom()); });
+    RegisterMainCommand(QStringLiteral("mnuPUpload"), [prom] { ShowPromUploadDialog(prom()); });
+    RegisterMainCommand(QStringLiteral("mnuPDownload"), [prom] { RunPromDownload(prom()); });
+    RegisterMainCommand(QStringLiteral("mnuPReflash"), [prom] { ShowReflashDialog(prom()); });
 
-    registerMainCommand(QStringLiteral("mnuFCapture"), [this] { captureCommand(); });
+    RegisterMainCommand(QStringLiteral("mnuFCapture"), [this] { ToggleCapture(); });
     // Capture to file sees every byte the terminal receives.
     linkHub_->screen().onReceived = [this](const QByteArray& bytes) {
         if (program_.capture.Append(bytes)) return;
         // The disk is full (or the file went away): capture ends here, once.
         menuAction(QStringLiteral("mnuFCapture"))->setChecked(false);
-        program_.Prompt().inform(PromptIcon::Exclamation,
+        program_.Prompt().Inform(PromptIcon::Exclamation,
                                  QStringLiteral("Capture to file stopped, can't write file ") +
                                      program_.settings.CaptureFile + QStringLiteral(": ") +
                                      program_.capture.FailureReason());
     };
-    registerMainCommand(QStringLiteral("mnuDZap"),
+    RegisterMainCommand(QStringLiteral("mnuDZap"),
                         [this] { ZapDictionary(program_, linkHub_->link()); });
 
     for (int i = 0; i < kTimeoutValues.size(); ++i) {
-        registerMainCommand(ArrayItemName(QStringLiteral("mnuOTimeoutArray"), i), [this, i] {
+        RegisterMainCommand(ArrayItemName(QStringLiteral("mnuOTimeoutArray"), i), [this, i] {
             menuAction(ArrayItemName(QStringLiteral("mnuOTimeoutArray"), i))->setChecked(true);
             SelectTimeout(program_, i);
         });
     }
     for (int i = 0; i < kBaudValues.size(); ++i) {
-        registerMainCommand(ArrayItemName(QStringLiteral("mnuOBaudArray"), i), [this, i] {
+        RegisterMainCommand(ArrayItemName(QStringLiteral("mnuOBaudArray"), i), [this, i] {
             menuAction(ArrayItemName(QStringLiteral("mnuOBaudArray"), i))->setChecked(true);
             SelectBaudRate(program_, i, [this](const QString& baud) {
                 linkHub_->connection().serial().SetBaudRate(baud);
             });
         });
     }
-    registerMainCommand(QStringLiteral("mnuOCapsLock"), [this] {
+    RegisterMainCommand(QStringLiteral("mnuOCapsLock"), [this] {
         menuAction(QStringLiteral("mnuOCapsLock"))->setChecked(ToggleCapsLock(program_));
     });
-    registerMainCommand(QStringLiteral("mnuOCBackground"), [this] { terminalColourCommand(true); });
-    registerMainCommand(QStringLiteral("mnuOCText"), [this] { terminalColourCommand(false); });
+    RegisterMainCommand(QStringLiteral("mnuOCBackground"), [this] { ChooseTerminalColour(true); });
+    RegisterMainCommand(QStringLiteral("mnuOCText"), [this] { ChooseTerminalColour(false); });
 
     // The Manual and Help menus, F1 everywhere and the external programs.
     HelpHub::Install(*this);
 }
 
-void MainWindow::captureCommand() {
+void MainWindow::ToggleCapture() {
     EditorWorkspace& editors = EditorWorkspace::Of(*this);
     CaptureHooks hooks;
     hooks.addRecentFile = [&editors](const QString& file) { AddRecentFile(editors, file); };
@@ -129,11 +129,11 @@ void MainWindow::captureCommand() {
         }
     };
     hooks.openInEditor = [&editors](const QString& file) { OpenSourceWindow(editors, file); };
-    const bool capturing = CaptureCommand(program_, hooks);
+    const bool capturing = kel::CaptureCommand(program_, hooks);
     menuAction(QStringLiteral("mnuFCapture"))->setChecked(capturing);
 }
 
-void MainWindow::terminalColourCommand(bool background) {
+void MainWindow::ChooseTerminalColour(bool background) {
     TerminalWindow* terminal = linkHub_->Terminal();
     ColourTriple Settings::*which =
         background ? &Settings::TerminalBackground : &Settings::TerminalForeground;
@@ -147,7 +147,7 @@ void MainWindow::terminalColourCommand(bool background) {
         colour = ColourValue(program_.settings.*which);
     }
     // A cancelled dialog keeps the colour, which is stored again.
-    program_.Prompt().chooseColour(background ? QStringLiteral("Interactive background color")
+    program_.Prompt().ChooseColour(background ? QStringLiteral("Interactive background color")
                                               : QStringLiteral("Interactive text color"),
                                    colour);
     StoreTerminalColour(program_, which, colour);

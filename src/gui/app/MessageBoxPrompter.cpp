@@ -55,7 +55,7 @@ PromptAnswer EscapeAnswer(PromptButtons buttons) {
 
 }  // namespace
 
-PromptAnswer MessageBoxPrompter::ask(const QString& title, PromptIcon icon, PromptButtons buttons,
+PromptAnswer MessageBoxPrompter::Ask(const QString& title, PromptIcon icon, PromptButtons buttons,
                                      const QString& text) {
     QMessageBox box(BoxIcon(icon), title, text, BoxButtons(buttons), parent_);
     switch (box.exec()) {
@@ -74,7 +74,7 @@ PromptAnswer MessageBoxPrompter::ask(const QString& title, PromptIcon icon, Prom
     }
 }
 
-QString MessageBoxPrompter::chooseFile(const FileChoice& choice) {
+QString MessageBoxPrompter::ChooseFile(const FileChoice& choice) {
     const QString start = choice.fileName.isEmpty()
                               ? choice.folder
                               : QDir(choice.folder.isEmpty() ? QDir::currentPath() : choice.folder)
@@ -87,7 +87,7 @@ QString MessageBoxPrompter::chooseFile(const FileChoice& choice) {
     return QFileDialog::getOpenFileName(parent_, choice.title, start, filter);
 }
 
-bool MessageBoxPrompter::chooseColour(const QString& title, quint32& colour) {
+bool MessageBoxPrompter::ChooseColour(const QString& title, quint32& colour) {
     const QColor initial(colour % 256, (colour / 256) % 256, (colour / 65536) % 256);
     const QColor chosen = QColorDialog::getColor(initial, parent_, title);
     if (!chosen.isValid()) return false;

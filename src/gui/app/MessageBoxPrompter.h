@@ -13,10 +13,10 @@ class MessageBoxPrompter : public Prompter {
 public:
     explicit MessageBoxPrompter(QWidget* parent = nullptr) : parent_(parent) {}
 
-    PromptAnswer ask(const QString& title, PromptIcon icon, PromptButtons buttons,
+    PromptAnswer Ask(const QString& title, PromptIcon icon, PromptButtons buttons,
                      const QString& text) override;
-    QString chooseFile(const FileChoice& choice) override;
-    bool chooseColour(const QString& title, quint32& colour) override;
+    QString ChooseFile(const FileChoice& choice) override;
+    bool ChooseColour(const QString& title, quint32& colour) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -25,7 +25,7 @@ public:
 
     // A guard asked before the main window closes; false vetoes the close.
     using CloseGuard = std::function<bool()>;
-    virtual void addCloseGuard(CloseGuard guard) = 0;
+    virtual void AddCloseGuard(CloseGuard guard) = 0;
 };
 
 }  // namespace kel::gui

@@ -63,7 +63,7 @@ void BackupFrame::ShowChoice(bool shown) {
 void BackupFrame::Restore() {
     Program& program = window_.workspace().program();
     const QListWidgetItem* chosen = list_->currentItem();
-    const PromptAnswer answer = program.Prompt().ask(kProgramTitle, PromptIcon::Question,
+    const PromptAnswer answer = program.Prompt().Ask(kProgramTitle, PromptIcon::Question,
                                                      PromptButtons::YesNo, kRestoreQuestion);
     if (answer == PromptAnswer::Yes && chosen) {
         BusyPointer busy;

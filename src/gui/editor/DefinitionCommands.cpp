@@ -106,7 +106,7 @@ void DefinitionCommands::GoToDefinition(EditorWindow& window) {
     Prompter& prompter = workspace_.program().Prompt();
     const IncludeTreeWords* tree = TreeOf(window);
     if (!tree) {
-        prompter.inform(PromptIcon::Information,
+        prompter.Inform(PromptIcon::Information,
                         QStringLiteral("Save the file first: its include tree is read from disk."));
         return;
     }
@@ -114,7 +114,7 @@ void DefinitionCommands::GoToDefinition(EditorWindow& window) {
     const std::optional<WordPlace> place =
         tree->DefinitionSeenAt(word, window.diskPath(), c.blockNumber() + 1, c.positionInBlock());
     if (!place) {
-        prompter.inform(PromptIcon::Information,
+        prompter.Inform(PromptIcon::Information,
                         word.toUpper() + QStringLiteral(" is not defined in the include tree of ") +
                             window.caption() +
                             QStringLiteral(": it is the board's own word or not defined."));

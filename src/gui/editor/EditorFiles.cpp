@@ -93,7 +93,7 @@ EditorWindow* LoadSourceFile(EditorWorkspace& workspace, QString& name) {
         const int warned = loaded.longLines.size();
         AppendLoadedLine(loaded, source->ReadLine(), checkLines);
         for (int i = warned; i < loaded.longLines.size(); ++i)
-            program.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+            program.Prompt().Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
                                  LongLineWarningText(loaded.longLines.at(i)));
         program.Yield();
         if (!window) return nullptr;  // closed while events ran
@@ -208,7 +208,7 @@ void InsertCommand(EditorWindow& window) {
     if (name.isEmpty()) return;
     QByteArray bytes;
     if (!ReadWholeFile(name, bytes)) {
-        program.Prompt().inform(PromptIcon::Information,
+        program.Prompt().Inform(PromptIcon::Information,
                                 QStringLiteral("Can't open file: ") + name);
         return;
     }
@@ -240,7 +240,7 @@ void KillCommand(EditorWorkspace& workspace) {
     const QString name =
         ChooseExistingFile(program, QStringLiteral("File to delete"), SourceFileFilter());
     if (name.isEmpty()) return;
-    if (program.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::OkCancel,
+    if (program.Prompt().Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::OkCancel,
                              QStringLiteral("Confirm deletion of file ") + name) !=
         PromptAnswer::Ok)
         return;
@@ -253,7 +253,7 @@ void KillCommand(EditorWorkspace& workspace) {
         const bool access = file.error() == QFileDevice::RemoveError ||
                             file.error() == QFileDevice::PermissionsError ||
                             file.error() == QFileDevice::OpenError;
-        program.Prompt().inform(
+        program.Prompt().Inform(
             PromptIcon::Information,
             access ? QStringLiteral(
                          "File not deleted, it may be write-protected or not a legal file name.")

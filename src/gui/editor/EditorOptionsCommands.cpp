@@ -120,7 +120,7 @@ void EditorOptionsCommands::ApplyChosenFont(EditorWorkspace& workspace, const Fo
     StoreDisplayFont(program.settings, choice.name, choice.bold, choice.size);
     workspace.ApplyDisplayFont();
     if (IsProportionalFont(DrawingFont(workspace)))
-        program.Prompt().inform(PromptIcon::Information,
+        program.Prompt().Inform(PromptIcon::Information,
                                 ProportionalFontMessage(program.settings.FontName));
     program.WriteSettings();
 }

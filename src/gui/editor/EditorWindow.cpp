@@ -222,7 +222,7 @@ void EditorWindow::TextChanged() {
     if (watch_.TextChanged(ToModel(caret), caretLineLength)) {
         Program& program = workspace_.program();
         workspace_.BeepUnlessQuiet();
-        program.Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+        program.Prompt().Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
                              kLineTooLongText);
     }
 }
@@ -325,7 +325,7 @@ void EditorWindow::TextFocused() {
 bool EditorWindow::AskToSaveBeforeClose() {
     if (!changed()) return true;
     Program& program = workspace_.program();
-    const PromptAnswer answer = program.Prompt().ask(
+    const PromptAnswer answer = program.Prompt().Ask(
         kProgramTitle, PromptIcon::Exclamation, PromptButtons::YesNoCancel,
         QStringLiteral("The text in ") + caption() + QStringLiteral(" has changed.") + kLineBreak +
             QStringLiteral("Do you want to save the changes?"));

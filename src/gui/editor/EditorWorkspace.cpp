@@ -62,7 +62,7 @@ EditorWorkspace::EditorWorkspace(MainFrame& main) : QObject(&main), main_(main) 
     RegisterOwnCommands();
     // Each editor window asks its save question before the program ends; one
     // that stays open keeps the program running.
-    main.addCloseGuard([this] {
+    main.AddCloseGuard([this] {
         for (EditorWindow* w : OpenEditors())
             if (!w->close()) return false;
         return true;

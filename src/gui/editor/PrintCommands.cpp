@@ -20,7 +20,7 @@ namespace kel::gui {
 void PrintCompilationReport(QWidget* window, Program& program, const QStringList& reportLines,
                             const Clock& clock) {
     if (reportLines.isEmpty()) {
-        program.Prompt().inform(PromptIcon::Information, kEmptyReportMessage);
+        program.Prompt().Inform(PromptIcon::Information, kEmptyReportMessage);
         return;
     }
     PrintService& service = PrintService::For(window);

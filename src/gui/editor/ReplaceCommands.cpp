@@ -27,7 +27,7 @@ void Select(SourceTextEdit* text, int start, int length) {
 void WarnLineTooLong(EditorWindow& window) {
     EditorWorkspace& workspace = window.workspace();
     workspace.BeepUnlessQuiet();
-    workspace.program().Prompt().ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+    workspace.program().Prompt().Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
                                      kLineTooLongText);
 }
 

@@ -87,7 +87,7 @@ void PromUploadDialog::OkClicked() {
     const auto start = ReadHexAddress(input_[0]->text());
     const auto end = ReadHexAddress(input_[1]->text());
     if (!start || !end) {
-        context_.program.Prompt().inform(
+        context_.program.Prompt().Inform(
             PromptIcon::Exclamation,
             QStringLiteral("Addresses are hexadecimal numbers from 0 to FFFF"));
         return;

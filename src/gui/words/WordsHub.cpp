@@ -112,7 +112,7 @@ bool WordsHub::RefuseWhileBuilding() {
     // The words window is the running build's progress display.
     if (main_.program().run.BusyState != BusyState::BuildingWords && !build_.IsRunning())
         return false;
-    main_.program().Prompt().inform(PromptIcon::Exclamation, kWaitViewMessage);
+    main_.program().Prompt().Inform(PromptIcon::Exclamation, kWaitViewMessage);
     return true;
 }
 

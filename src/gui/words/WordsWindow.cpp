@@ -165,7 +165,7 @@ void WordsWindow::ApplyColours() {
 bool WordsWindow::OpenAndList() {
     const QString path = program_.settings.WordsDatabase;
     if (!database_.Open(path)) {
-        program_.Prompt().inform(PromptIcon::Information, DatabaseFaultyMessage(path));
+        program_.Prompt().Inform(PromptIcon::Information, DatabaseFaultyMessage(path));
         return false;
     }
     setWindowTitle(QStringLiteral("Database of definitions in ") +
@@ -187,7 +187,7 @@ bool WordsWindow::OpenAndList() {
         ok = rom.MoveNext();
     }
     if (!ok) {
-        program_.Prompt().inform(PromptIcon::Information, DatabaseFaultyMessage(path));
+        program_.Prompt().Inform(PromptIcon::Information, DatabaseFaultyMessage(path));
         return false;
     }
     {
@@ -280,7 +280,7 @@ QString WordsWindow::SuggestionsPath() const {
 bool WordsWindow::CheckSuggestions() {
     const QString path = ResolvePath(SuggestionsPath());
     if (!path.isEmpty() && QFileInfo(path).isFile()) return true;
-    program_.Prompt().inform(PromptIcon::Information, MissingSuggestionsMessage());
+    program_.Prompt().Inform(PromptIcon::Information, MissingSuggestionsMessage());
     return false;
 }
 
@@ -321,7 +321,7 @@ bool WordsWindow::WriteReportTo(const QString& target) {
                               DateTimeText(clock), &error);
     }
     EndReport();
-    if (!ok) program_.Prompt().inform(PromptIcon::Exclamation, error);
+    if (!ok) program_.Prompt().Inform(PromptIcon::Exclamation, error);
     return ok;
 }
 
@@ -333,7 +333,7 @@ void WordsWindow::FileIt() {
     choice.fileName =
         QFileInfo(current.left(current.size() - 4) + QStringLiteral(".TXT")).filePath();
     choice.filters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")};
-    const QString chosen = program_.Prompt().chooseFile(choice);
+    const QString chosen = program_.Prompt().ChooseFile(choice);
     if (chosen.isEmpty()) return;
     if (ConfirmOverwrite(program_, chosen) == OverwriteAnswer::Cancel) return;
     // Without suggestions the report is made without them.
@@ -359,7 +359,7 @@ void WordsWindow::PrintReport() {
     QStringList lines;
     QString error;
     if (!ReadReportLines(written, lines, &error)) {
-        program_.Prompt().inform(PromptIcon::Exclamation, error);
+        program_.Prompt().Inform(PromptIcon::Exclamation, error);
         return;
     }
     {
@@ -375,7 +375,7 @@ void WordsWindow::ShowSuggestions() {
     QStringList lines;
     QString error;
     if (!ReadReportLines(path, lines, &error)) {
-        program_.Prompt().inform(PromptIcon::Exclamation, QStringLiteral("Error: ") + error);
+        program_.Prompt().Inform(PromptIcon::Exclamation, QStringLiteral("Error: ") + error);
         return;
     }
     savedIndex_ = lstWords_->currentRow();
@@ -389,7 +389,7 @@ void WordsWindow::ShowSuggestions() {
     QString text;
     for (const QString& line : lines) text += line + QLatin1Char('\n');
     if (text.size() > kReportViewCapacity) {
-        program_.Prompt().inform(PromptIcon::Critical, TooMuchToShowMessage());
+        program_.Prompt().Inform(PromptIcon::Critical, TooMuchToShowMessage());
         text.truncate(kReportViewCapacity);
     }
     txtWords_->setPlainText(text);
@@ -406,7 +406,7 @@ void WordsWindow::PrintSuggestions() {
     QStringList lines;
     QString error;
     if (!ReadReportLines(SuggestionsPath(), lines, &error)) {
-        program_.Prompt().inform(PromptIcon::Exclamation, QStringLiteral("Error: ") + error);
+        program_.Prompt().Inform(PromptIcon::Exclamation, QStringLiteral("Error: ") + error);
         return;
     }
     if (!PrintService::For(this).EnsureDestination(this)) return;
