@@ -262,21 +262,29 @@ std::vector<std::uint16_t> Forth::allWordlists() const {
     return out;
 }
 
-std::vector<std::string> Forth::WordNames() const {
-    std::vector<std::string> newestFirst;
+std::vector<Forth::DictionaryEntry> Forth::Dictionary() const {
+    std::vector<DictionaryEntry> newestFirst;
     for (std::uint16_t wid : allWordlists()) {
         std::uint16_t nfa = cell(wid);
         for (int guard = 0; nfa != 0 && guard < 20000; ++guard) {
-            const std::uint16_t length = memory_[nfa] & kLengthMask;
-            if (!(memory_[nfa] & kSmudgeFlag)) newestFirst.push_back(listedName(nfa));
+            const std::uint8_t count = memory_[nfa];
+            const std::uint16_t length = count & kLengthMask;
+            if (!(count & kSmudgeFlag))
+                newestFirst.push_back({listedName(nfa), (count & kImmediateFlag) != 0,
+                                       cell(nameToCodeField(nfa))});
             nfa = cell(static_cast<std::uint16_t>(nfa + 1 + length));
         }
     }
+    return std::vector<DictionaryEntry>(newestFirst.rbegin(), newestFirst.rend());
+}
+
+std::vector<std::string> Forth::WordNames() const {
     std::vector<std::string> out;
-    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
-        const bool seen = std::any_of(out.begin(), out.end(),
-                                      [&](const std::string& name) { return SameName(name, *it); });
-        if (!seen) out.push_back(*it);
+    for (const DictionaryEntry& entry : Dictionary()) {
+        const bool seen = std::any_of(out.begin(), out.end(), [&](const std::string& name) {
+            return SameName(name, entry.name);
+        });
+        if (!seen) out.push_back(entry.name);
     }
     return out;
 }

@@ -80,6 +80,14 @@ public:
     std::vector<std::int16_t> Stack() const;
     // Every word the board knows after COLD, oldest first, each name once.
     std::vector<std::string> WordNames() const;
+    // One header of the dictionary.
+    struct DictionaryEntry {
+        std::string name;    // as listings show it
+        bool immediate;      // runs while compiling
+        std::uint16_t code;  // the code field's value: the token of the primitive that runs it
+    };
+    // Every visible header of every wordlist, oldest first, redefinitions included.
+    std::vector<DictionaryEntry> Dictionary() const;
 
     // The flash memory and clock: kept across COLD, as a restart leaves them.
     BoardHardware& Hardware() { return hardware_; }
