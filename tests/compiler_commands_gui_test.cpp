@@ -25,6 +25,8 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace kel;
 using kel::gui::CompilerHub;
 using kel::gui::EditorWindow;
@@ -252,6 +254,76 @@ TEST_F(CompileMenu, SelectedTextCompilesTheSelectionOnly) {
     EXPECT_TRUE(Report().last().contains(" - FINISHED at ")) << Report().last().toStdString();
     EXPECT_EQ(BoardAnswer("SEVEN ."), QStringLiteral("SEVEN . 7  ok"));
     EXPECT_EQ(BoardAnswer("NOT-THIS"), QStringLiteral("NOT-THIS NOT-THIS ?  - not found"));
+}
+
+TEST_F(CompileMenu, AnErrorInACompiledSelectionSelectsItsLineInTheSourceWindow) {
+    Write("Lib.kel", ": LIBWORD 1 ;\r\n1 LIBMISSING\r\n");
+    const QString text = QStringLiteral(
+        "\\ head\r\n1 DROP 2 DROP\r\n: BAD 2\r\n  NOSUCH ;\r\n: OK2 3 ;\r\nINCLUDE LIB\r\n");
+    EditorWindow* w = Open(Write("Sel.kel", text.toLatin1()));
+    ASSERT_NE(w, nullptr);
+    const QString scratch = ShortenName(SelectedFileName(program()));
+    struct Case {
+        const char* what;
+        std::function<void()> compile;
+        QString reported;  // the report's last line, as the engine wrote it
+        QString selected;  // the line then selected in the source window
+    };
+    const Case cases[] = {
+        {"Selected Text from the middle of line 2",
+         [&] {
+             const int from = static_cast<int>(text.indexOf("2 DROP"));
+             w->SetSelection(from, static_cast<int>(text.indexOf(": OK2")) - from);
+             Key(w, Qt::Key_F8, Qt::ControlModifier);
+         },
+         scratch + " - line 3: NOSUCH ?  - not found", QStringLiteral("  NOSUCH ;\r\n")},
+        {"From Last definition with the caret in BAD",
+         [&] {
+             w->SetSelection(static_cast<int>(text.indexOf("2\r\n")), 0);
+             // By the menu: Shift+F8 resumes the failed run now.
+             w->action("mnuCLast")->trigger();
+         },
+         scratch + " - line 2: NOSUCH ?  - not found", QStringLiteral("  NOSUCH ;\r\n")},
+    };
+    for (const Case& c : cases) {
+        w->SetSelection(0, 0);
+        c.compile();
+        ASSERT_FALSE(Report().isEmpty()) << c.what;
+        EXPECT_EQ(Report().last(), c.reported) << c.what;
+        EXPECT_EQ(program().run.CompileStatus, CompileStatus::Error) << c.what;
+        // The source window is shown with the failing line selected; the
+        // scratch file is not opened.
+        EXPECT_EQ(workspace->CurrentEditorWindow(), w) << c.what;
+        EXPECT_EQ(workspace->OpenEditors().size(), 1) << c.what;
+        EXPECT_EQ(w->SelectedText(), c.selected) << c.what;
+        EXPECT_EQ(w->Text().left(w->SelStart()).count(QLatin1Char('\n')), 3) << c.what;
+    }
+
+    // An error inside a file the selection includes is shown in that file
+    // (found along the search paths: the scratch file's folder is not the
+    // source's).
+    program().settings.ExtraSearchPaths = dir.path() + "/;";
+    const int include = static_cast<int>(text.indexOf(": OK2"));
+    w->SetSelection(include, static_cast<int>(text.size()) - include);
+    Key(w, Qt::Key_F8, Qt::ControlModifier);
+    ASSERT_FALSE(Report().isEmpty());
+    EXPECT_TRUE(Report().last().endsWith("LIB.KEL - line 2: LIBMISSING ?  - not found"))
+        << Report().join('\n').toStdString();
+    EditorWindow* lib = workspace->CurrentEditorWindow();
+    ASSERT_NE(lib, nullptr);
+    EXPECT_NE(lib, w);
+    EXPECT_EQ(lib->caption(), dir.path().toUpper() + "/LIB.KEL");
+    EXPECT_EQ(lib->SelectedText(), QStringLiteral("1 LIBMISSING\r\n"));
+
+    // Once the window's own file is compiled, an error goes to its own line.
+    w->setChanged(false);
+    Focus(w);
+    Key(w, Qt::Key_F8);
+    ASSERT_FALSE(Report().isEmpty());
+    EXPECT_TRUE(Report().last().endsWith("SEL.KEL - line 4: NOSUCH ?  - not found"))
+        << Report().join('\n').toStdString();
+    EXPECT_EQ(workspace->CurrentEditorWindow(), w);
+    EXPECT_EQ(w->SelectedText(), QStringLiteral("  NOSUCH ;\r\n"));
 }
 
 TEST_F(CompileMenu, TerminalModeRefusesEveryCompileCommand) {

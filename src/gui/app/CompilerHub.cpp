@@ -160,16 +160,7 @@ void CompilerHub::InstallEngineHooks() {
             terminal->compilationLabel()->setText(text);
     };
     hooks.showErrorLine = [this](const QString& activeFile, const QString&) {
-        EditorWorkspace& editors = EditorWorkspace::Of(main_);
-        const QString line = SelectedReportLine();
-        // The file that failed by its real path: its upper-cased name may
-        // match a look-alike as well.
-        const QString disk = engine().ActiveDiskPath();
-        const QString file = disk.isEmpty() ? activeFile : disk;
-        if (ShowErrorLine(file, line) > editors.table().SlotCount()) {
-            QString name = file;
-            if (LoadSourceFile(editors, name)) ShowErrorLine(file, line);
-        }
+        JumpToError(activeFile);
     };
     hooks.linesProgress = [this](const LineProgress& progress) {
         if (reportWindow_) reportWindow_->ShowLineProgress(LineProgressText(progress));
@@ -194,19 +185,55 @@ QString CompilerHub::SelectedReportLine() const {
     return report_.LastReportLine();
 }
 
+void CompilerHub::JumpToError(const QString& activeFile) {
+    EditorWorkspace& editors = EditorWorkspace::Of(main_);
+    const int reported = ReportLineNumber(SelectedReportLine());
+    ErrorJump jump = MapErrorToOrigin(main_.program(), selectionOrigin_, activeFile, reported);
+    if (jump.inOrigin) {
+        if (selectionWindow_) {
+            SelectLine(*selectionWindow_, jump.line);
+            return;
+        }
+        // The window was closed since: its file, when it has one, is opened
+        // again; an untitled window's text is only left in the scratch file.
+        if (selectionOrigin_.SourceDiskPath().isEmpty()) jump = {activeFile, reported, false};
+    }
+    // The file that failed by its real path: its upper-cased name may match a
+    // look-alike as well.
+    const QString disk = jump.inOrigin ? QString() : engine().ActiveDiskPath();
+    const QString file = disk.isEmpty() ? jump.file : disk;
+    if (ShowFileLine(file, jump.line) > editors.table().SlotCount()) {
+        QString name = file;
+        if (LoadSourceFile(editors, name)) ShowFileLine(file, jump.line);
+    }
+}
+
+void CompilerHub::ForgetSelection() {
+    selectionOrigin_ = SelectionOrigin();
+    selectionWindow_.clear();
+}
+
+void CompilerHub::SelectLine(EditorWindow& window, int lineNumber) {
+    EditorWorkspace::Of(main_).ShowEditor(window.slot());
+    const TextSelection line = WholeLineSelection(window.Text(), lineNumber);
+    window.SetSelection(line.start, line.length);
+}
+
 int CompilerHub::ShowErrorLine(const QString& activeFile, const QString& reportLine) {
+    return ShowFileLine(activeFile, ReportLineNumber(reportLine));
+}
+
+int CompilerHub::ShowFileLine(const QString& file, int lineNumber) {
     EditorWorkspace& editors = EditorWorkspace::Of(main_);
     for (int slot : editors.table().OpenSlots()) {
         EditorWindow* window = editors.Editor(slot);
         if (!window) continue;
         // The failing file by its real path when the run knows it.
-        const bool same = !window->diskPath().isEmpty() && QFileInfo(activeFile).isFile()
-                              ? window->diskPath() == activeFile
-                              : SameFile(window->caption(), activeFile);
+        const bool same = !window->diskPath().isEmpty() && QFileInfo(file).isFile()
+                              ? window->diskPath() == file
+                              : SameFile(window->caption(), file);
         if (!same) continue;
-        editors.ShowEditor(slot);
-        const TextSelection line = WholeLineSelection(window->Text(), ReportLineNumber(reportLine));
-        window->SetSelection(line.start, line.length);
+        SelectLine(*window, lineNumber);
         return slot;
     }
     return editors.table().SlotCount() + 1;
@@ -282,6 +309,7 @@ void CompilerHub::CompileThisWindow(EditorWindow& window) {
     Program& program = main_.program();
     if (RefuseInTerminalMode(program)) return;
     if (!SaveBeforeCompile(window)) return;
+    ForgetSelection();
     engine().CompileFile(program.settings.CurrentFile, window.diskPath());
     UpdateResumeItems();
 }
@@ -291,6 +319,7 @@ void CompilerHub::CompileRecentFile(EditorWindow& window, const QString& entry) 
     if (RefuseInTerminalMode(program)) return;
     SaveBeforeCompile(window);
     OpenSourceWindow(EditorWorkspace::Of(main_), entry);
+    ForgetSelection();
     engine().CompileFile(program.settings.CurrentFile, program.CurrentDiskFile());
 }
 
@@ -323,8 +352,20 @@ void CompilerHub::CompileSelection(EditorWindow& window, const QString& text) {
     if (name.isEmpty()) return;
     // The other windows are saved as before any compile; the compiled text
     // is the selection in SELECTED.KEL whatever the answer.
+    // Where each line came from, taken before the save drops the selection.
+    SelectionOrigin origin;
+    if (window.SelectedText() == text)
+        origin = SelectionOrigin(window.Text(), window.SelStart(), window.SelLength(),
+                                 window.caption(), window.diskPath());
     QPointer<EditorWindow> guard(&window);
     SaveBeforeCompile(window);
+    ForgetSelection();
+    if (guard && !origin.IsEmpty()) {
+        // The save may have given an untitled window its name.
+        origin.NameSource(window.caption(), window.diskPath());
+        selectionOrigin_ = origin;
+        selectionWindow_ = guard;
+    }
     BusyPointer busy;
     engine().CompileFile(name);
     UpdateResumeItems();

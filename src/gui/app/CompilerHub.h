@@ -2,6 +2,7 @@
 
 #include "core/compiler/CompileReport.h"
 #include "core/compiler/ResumeState.h"
+#include "core/compiler/SelectionOrigin.h"
 
 #include <QObject>
 #include <QPointer>
@@ -70,6 +71,8 @@ public:
     // caption is activeFile and returns its slot; one past the last slot when
     // no window shows the file.
     int ShowErrorLine(const QString& activeFile, const QString& reportLine);
+    // The same with the line number given: line `lineNumber` of `file`.
+    int ShowFileLine(const QString& file, int lineNumber);
 
 private:
     explicit CompilerHub(MainWindow& main);
@@ -78,12 +81,21 @@ private:
     void SetCheckMarks(const char* itemName, bool checked);
     void ApplyResumeItem(QAction* resume, QAction* last, const ResumeState& state);
     QString SelectedReportLine() const;
+    // The error jump after a failed compilation, to the source window of a
+    // compiled selection when the failing line came from it.
+    void JumpToError(const QString& activeFile);
+    void SelectLine(EditorWindow& window, int lineNumber);
+    void ForgetSelection();
 
     MainWindow& main_;
     CompileReport report_;
     std::unique_ptr<CompileEngine> engine_;
     QPointer<ReportWindow> reportWindow_;
     bool commandsRegistered_ = false;
+    // The selection last compiled through SELECTED.KEL and its window; empty
+    // once a file is compiled.
+    SelectionOrigin selectionOrigin_;
+    QPointer<EditorWindow> selectionWindow_;
 };
 
 }  // namespace kel::gui
