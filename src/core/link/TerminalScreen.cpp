@@ -11,12 +11,6 @@ namespace {
 QString BlankLine() {
     return QString(TerminalScreen::kLineLength, QLatin1Char(' '));
 }
-
-QString WithoutTrailingSpaces(const QString& text) {
-    int end = static_cast<int>(text.size());
-    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
-    return text.left(end);
-}
 }  // namespace
 
 TerminalScreen::TerminalScreen() {
@@ -168,6 +162,7 @@ bool TerminalScreen::NextLineWouldNotFit() const {
 }
 
 void TerminalScreen::NewLine() {
+    KeepCurrentLine();
     row_ = WrapRow(row_ + 1);
     if (NextLineWouldNotFit()) {
         // The window is full: the new line becomes its bottom line.
@@ -194,6 +189,11 @@ void TerminalScreen::RedrawScreen() {
 }
 
 void TerminalScreen::ClearScreen() {
+    if (!CurrentLineText().isEmpty()) KeepCurrentLine();
+    ClearRing();
+}
+
+void TerminalScreen::ClearRing() {
     if (surface_) surface_->ClearSurface();
     cursorShown_ = false;
     for (QString& line : lines_) line = BlankLine();
@@ -203,6 +203,12 @@ void TerminalScreen::ClearScreen() {
     column_ = 0;
     x_ = 0;
     y_ = 0;
+}
+
+int TerminalScreen::CurrentScreenRow() const {
+    if (metrics_.charHeight <= 0) return 0;
+    const int row = static_cast<int>(std::lround(y_ / metrics_.charHeight));
+    return std::clamp(row, 0, std::max(rows_ - 1, 0));
 }
 
 void TerminalScreen::HideCursor() {
@@ -224,7 +230,8 @@ QString TerminalScreen::EndReceivedLine() {
     const QString answer = CurrentLineText();
     HideCursor();
     if (surface_ && !answer.isEmpty()) surface_->DrawText(x_, y_, answer);
-    if (NextLineWouldNotFit()) ClearScreen();
+    KeepCurrentLine();
+    if (NextLineWouldNotFit()) ClearRing();
     row_ = WrapRow(row_ + 1);
     lines_[row_] = BlankLine();
     y_ += metrics_.charHeight;

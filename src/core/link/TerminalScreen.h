@@ -2,6 +2,7 @@
 
 #include "core/base/YieldHook.h"
 #include "core/link/ScreenSurface.h"
+#include "core/link/Scrollback.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,6 +62,13 @@ public:
     bool CursorShown() const { return cursorShown_; }
     int ErrorTicks() const { return errorTicks_; }
     const ScreenMetrics& Metrics() const { return metrics_; }
+    // Every line finished on this screen, for scrolling back beyond the
+    // window: a line is kept when the screen moves on to the next one, or
+    // when a clear removes it while it holds text.
+    const Scrollback& History() const { return history_; }
+    // The window's row of the current line: the bottom row once the window
+    // is full, nearer the top after a clear.
+    int CurrentScreenRow() const;
 
     void SetScreenColumn(int column);
     void SetPosition(double x, double y) {
@@ -111,6 +119,8 @@ private:
     bool NextLineWouldNotFit() const;
     void DrawPrintable(char c);
     void Yield() const { RunYield(yield); }
+    void KeepCurrentLine() { history_.Add(lines_[row_]); }
+    void ClearRing();
 
     ScreenSurface* surface_ = nullptr;
     ScreenMetrics metrics_;
@@ -125,6 +135,7 @@ private:
     int blinkTicks_ = 0;
     int errorTicks_ = 0;
     bool inShowReceived_ = false;
+    Scrollback history_;
 };
 
 }  // namespace kel
