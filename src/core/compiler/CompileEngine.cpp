@@ -402,15 +402,18 @@ bool CompileEngine::EchoCheckOn() const {
     return program_.settings.EchoCheckOn();
 }
 
-int CompileEngine::SettleTime() const {
+int ReplySettleTime(const Settings& settings, const Channel* channel) {
     constexpr int kTcpSettleMs = 5;
-    const Channel* channel = link_.channel();
     if (!channel || channel->IsRemote()) return kTcpSettleMs;
-    const int baud = IntegerValue(program_.settings.BaudRate);
+    const int baud = IntegerValue(settings.BaudRate);
     // Ten bit times a character; at least two ticks, so that one tick of a
     // millisecond clock is never taken for the whole time.
     const int ms = baud > 0 ? (30000 + baud - 1) / baud : kTcpSettleMs;
     return std::max(2, ms);
+}
+
+int CompileEngine::SettleTime() const {
+    return ReplySettleTime(program_.settings, link_.channel());
 }
 
 void CompileEngine::ShowLeftovers() {

@@ -13,8 +13,10 @@
 
 namespace kel {
 
+class Channel;
 class CompileReport;
 class Link;
+struct Settings;
 class Program;
 class TerminalScreen;
 
@@ -52,6 +54,11 @@ void AdvanceProgress(QString& caption, int maxMarks);
 // text reported may reach back before it.
 QString BoardErrorText(const QString& answer, int from = 0);       // empty when none
 QString RedefinitionWarning(const QString& answer, int from = 0);  // empty when none
+
+// How long the board must stay silent after a reply line before a reply
+// without its prompt or error mark is taken as complete: a few character
+// times at the baud rate, a fixed few milliseconds over TCP.
+int ReplySettleTime(const Settings& settings, const Channel* channel);
 
 // The report line of a line whose echo came back other than it was sent.
 QString EchoDiffersText(const QString& location, const QString& sent, const QString& echo);

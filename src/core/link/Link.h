@@ -122,9 +122,11 @@ public:
     // windows stay responsive and a wait ends close to its time.
     static constexpr int kLongestSleepMs = 2;
 
+    // Monotonic milliseconds: the ticks hook, else the steady clock.
+    qint64 Ticks() const;
+
 private:
     struct BusyScope;
-    qint64 Ticks() const;
     void WriteRaw(const QByteArray& bytes);
     void PaceUntil(qint64 deadline, qint64 rounds);
     void EnsureConnection();
