@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QTextBlock>
@@ -213,4 +214,75 @@ TEST_F(DefinitionWindowTest, ShiftF12ListsEveryUseAndADoubleClickGoesThere) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->diskPath(), tree.graphics);
     EXPECT_EQ(shown->text()->textCursor().blockNumber(), 2);
+}
+
+namespace {
+
+// Ctrl+click at a column of a line of the window, as the user does it.
+void CtrlClick(gui::EditorWindow* w, int line, int column) {
+    const QTextBlock block = w->text()->document()->findBlockByNumber(line - 1);
+    QTextCursor at(block);
+    at.setPosition(block.position() + column);
+    const QPoint point = w->text()->cursorRect(at).center() + QPoint(2, 0);
+    QTest::mouseClick(w->text()->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+}
+
+}  // namespace
+
+TEST_F(DefinitionWindowTest, CtrlClickOpensTheIncludedFileOrGoesToTheDefinition) {
+    // The program's folder holds MAIN and utils; Graphics is found only
+    // along the user's search paths; NOWHERE is nowhere.
+    ASSERT_TRUE(QDir(home.path()).mkpath("prog"));
+    ASSERT_TRUE(QDir(home.path()).mkpath("lib"));
+    const QString main = home.path() + "/prog/MAIN.KEL";
+    const QString utils = home.path() + "/prog/utils.KEL";
+    const QString graphics = home.path() + "/lib/Graphics.kel";
+    WriteFile(main,
+              "INCLUDE Utils \\ helpers\r\n"  // 1
+              "INCLUDE GRAPHICS\r\n"          // 2
+              "INCLUDE NOWHERE\r\n"           // 3
+              ": Run  Twice Draw ;\r\n");     // 4
+    WriteFile(utils, ": Twice 2 * ;\r\n");
+    WriteFile(graphics, "\\ drawing\r\n: Draw ;\r\n");
+    program().settings.ExtraSearchPaths = home.path() + "/lib/;";
+
+    gui::EditorWindow* w = Open(main);
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        int line, column;
+        QString opened;
+        int caretLine;  // 0-based
+    } cases[] = {
+        {1, 10, utils, 0},     // the name of an INCLUDE line
+        {2, 12, graphics, 0},  // found along the search paths
+        {4, 15, graphics, 1},  // a word: its definition
+        {4, 8, utils, 0},
+    };
+    for (const Case& c : cases) {
+        Focus(w);
+        CtrlClick(w, c.line, c.column);
+        gui::EditorWindow* shown = workspace->CurrentEditorWindow();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->diskPath(), c.opened) << "line " << c.line;
+        EXPECT_EQ(shown->text()->textCursor().blockNumber(), c.caretLine) << "line " << c.line;
+    }
+    // Each file got one window.
+    EXPECT_EQ(workspace->OpenEditors().size(), 3);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+
+    // A file the compile would not find: its message, once, and no window.
+    Focus(w);
+    CtrlClick(w, 3, 10);
+    EXPECT_EQ(prompter.texts(), (QStringList{"Can't open file NOWHERE.KEL"}));
+    EXPECT_EQ(workspace->CurrentEditorWindow(), w);
+    EXPECT_EQ(workspace->OpenEditors().size(), 3);
+
+    // Without Ctrl a click only moves the caret.
+    const QTextBlock block = w->text()->document()->findBlockByNumber(0);
+    QTextCursor at(block);
+    at.setPosition(block.position() + 10);
+    QTest::mouseClick(w->text()->viewport(), Qt::LeftButton, {},
+                      w->text()->cursorRect(at).center());
+    EXPECT_EQ(workspace->CurrentEditorWindow(), w);
+    EXPECT_EQ(workspace->OpenEditors().size(), 3);
 }

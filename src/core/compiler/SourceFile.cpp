@@ -60,6 +60,15 @@ void SetTopLevelFolder(Program& program, const QString& topLevelFile) {
     program.run.TopLevelFolder = SplitPath(topLevelFile).folder;
 }
 
+TopLevelFolderScope::TopLevelFolderScope(Program& program, const QString& topLevelFile)
+    : program_(program), kept_(program.run.TopLevelFolder) {
+    SetTopLevelFolder(program, topLevelFile);
+}
+
+TopLevelFolderScope::~TopLevelFolderScope() {
+    program_.run.TopLevelFolder = kept_;
+}
+
 QStringList SearchPathList(const Program& program) {
     const QString list = TopLevelFolder(program) + QStringLiteral("/;") +
                          program.settings.ExtraSearchPaths + program.derived.DefaultSearchPaths;

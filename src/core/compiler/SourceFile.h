@@ -78,4 +78,19 @@ SourceHandle OpenSourceAt(const QString& diskPath);
 void SetTopLevelFolder(Program& program, const QString& topLevelFile);
 QString TopLevelFolder(const Program& program);
 
+// The top-level folder of topLevelFile for a reader that looks at its tree
+// outside any run (the editor's lookups); the run's own folder comes back
+// when the scope ends.
+class TopLevelFolderScope {
+public:
+    TopLevelFolderScope(Program& program, const QString& topLevelFile);
+    ~TopLevelFolderScope();
+    TopLevelFolderScope(const TopLevelFolderScope&) = delete;
+    TopLevelFolderScope& operator=(const TopLevelFolderScope&) = delete;
+
+private:
+    Program& program_;
+    QString kept_;
+};
+
 }  // namespace kel

@@ -2,6 +2,8 @@
 
 #include "core/base/Program.h"
 #include "core/compiler/SourceFile.h"
+#include "core/editor/ForthSyntax.h"
+#include "core/editor/IncludeTarget.h"
 #include "gui/common/MainFrame.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorNavigation.h"
@@ -50,6 +52,9 @@ DefinitionCommands& DefinitionCommands::Install(EditorWorkspace& workspace) {
         // A saved file may define other words or include other files.
         QObject::connect(&window, &EditorWindow::saved, commands,
                          [commands] { commands->trees_.clear(); });
+        EditorWindow* w = &window;
+        QObject::connect(window.text(), &SourceTextEdit::ctrlClicked, commands,
+                         [commands, w] { commands->FollowLink(*w); });
     });
     return *commands;
 }
@@ -75,25 +80,29 @@ const IncludeTreeWords* DefinitionCommands::TreeOf(const EditorWindow& window) {
     auto it = trees_.find(path);
     if (it == trees_.end()) {
         // The tree's files are found from its own folder first, as its
-        // compilation would; the run's folder is put back afterwards.
+        // compilation would.
         Program& program = workspace_.program();
-        const QString keptFolder = program.run.TopLevelFolder;
-        SetTopLevelFolder(program, window.caption());
+        const TopLevelFolderScope folder(program, path);
         it = trees_.insert(path, IncludeTreeWords::Scan(program, window.caption(), path));
-        program.run.TopLevelFolder = keptFolder;
         ++scans_;
     }
     return &it.value();
 }
 
-void DefinitionCommands::ShowPlace(const WordPlace& place) {
-    EditorWindow* window = WindowShowing(workspace_, place.diskPath);
+EditorWindow* DefinitionCommands::ShowFile(const QString& diskPath) {
+    EditorWindow* window = WindowShowing(workspace_, diskPath);
     if (!window) {
-        QString name = place.diskPath;
+        QString name = diskPath;
         window = LoadSourceFile(workspace_, name);
-        if (!window) return;
+        if (!window) return nullptr;
     }
     workspace_.ShowEditor(window->slot());
+    return window;
+}
+
+void DefinitionCommands::ShowPlace(const WordPlace& place) {
+    EditorWindow* window = ShowFile(place.diskPath);
+    if (!window) return;
     EditorNavigation::GoToLine(*window, place.line - 1);
     QTextCursor c = window->text()->textCursor();
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -121,6 +130,25 @@ void DefinitionCommands::GoToDefinition(EditorWindow& window) {
         return;
     }
     ShowPlace(*place);
+}
+
+void DefinitionCommands::FollowLink(EditorWindow& window) {
+    const QTextCursor c = window.text()->textCursor();
+    const QString line = c.block().text();
+    const int column = c.positionInBlock();
+    SyntaxLineState state;
+    for (const SyntaxSpan& span : ScanForthLine(line, state)) {
+        if (span.kind != SyntaxKind::IncludeName) continue;
+        if (column < span.start || column > span.start + span.length) break;
+        if (const SourceHandle file =
+                OpenIncludedFile(workspace_.program(), window.diskPath(), line)) {
+            const QString path = file->DiskPath();
+            file->Close();
+            if (EditorWindow* shown = ShowFile(path)) shown->text()->setFocus();
+        }
+        return;
+    }
+    GoToDefinition(window);
 }
 
 void DefinitionCommands::ListUses(EditorWindow& window) {

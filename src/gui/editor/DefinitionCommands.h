@@ -24,11 +24,17 @@ public:
     static QString WordAtCaret(const EditorWindow& window);
 
     void GoToDefinition(EditorWindow& window);
+    // Ctrl+click: on the file name of an INCLUDE line, opens the file the
+    // compile would include; elsewhere, GoToDefinition.
+    void FollowLink(EditorWindow& window);
     // Opens frmUses with every use of the word at the caret.
     void ListUses(EditorWindow& window);
     // Shows the place in an editor window (opened when none shows its
     // file) with its line selected.
     void ShowPlace(const WordPlace& place);
+    // The window showing the file at its real path, opened when there is
+    // none, made current; null when the file cannot be read.
+    EditorWindow* ShowFile(const QString& diskPath);
 
     // The tree of a window's file, scanned when not kept; null for an
     // untitled window.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace kel::gui {
 
@@ -48,6 +49,16 @@ void SourceTextEdit::keyPressEvent(QKeyEvent* event) {
 void SourceTextEdit::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
     window_.TextFocused();
+}
+
+void SourceTextEdit::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+        setTextCursor(cursorForPosition(event->position().toPoint()));
+        event->accept();
+        Q_EMIT ctrlClicked();
+        return;
+    }
+    QPlainTextEdit::mousePressEvent(event);
 }
 
 void SourceTextEdit::resizeEvent(QResizeEvent* event) {

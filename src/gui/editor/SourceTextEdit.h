@@ -25,12 +25,15 @@ public:
 
 Q_SIGNALS:
     void resized();
+    // A left click with Ctrl held, the caret already put where it was.
+    void ctrlClicked();
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     EditorWindow& window_;
