@@ -1,25 +1,17 @@
 #include "core/base/AtomicSave.h"
 
+#include "core/base/FileErrorText.h"
+
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 
 namespace kel {
 
 namespace {
 
-// Qt sometimes leaves "Unknown error" (or nothing) after a failed write; the
-// operating system still knows what went wrong.
-QString Reason(const QFileDevice& file, int savedErrno) {
-    const QString text = file.errorString();
-    if (!text.isEmpty() && text != QLatin1String("Unknown error")) return text;
-    if (savedErrno != 0) return QString::fromLocal8Bit(std::strerror(savedErrno));
-    return text.isEmpty() ? QStringLiteral("Unknown error") : text;
-}
-
 SaveResult Failed(QSaveFile& file, SaveResult::Failure failure, int savedErrno) {
-    SaveResult result{failure, Reason(file, savedErrno)};
+    SaveResult result{failure, FileErrorText(file, savedErrno)};
     file.cancelWriting();
     return result;
 }
@@ -34,7 +26,7 @@ SaveResult SaveBytesAtomically(const QString& path, const QByteArray& bytes) {
     file.setDirectWriteFallback(false);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        SaveResult result{SaveResult::Failure::Create, Reason(file, errno)};
+        SaveResult result{SaveResult::Failure::Create, FileErrorText(file, errno)};
         return result;
     }
     errno = 0;
@@ -48,11 +40,9 @@ SaveResult SaveBytesAtomically(const QString& path, const QByteArray& bytes) {
     if (!file.commit()) {
         const int savedErrno = errno;
         // A refused rename means the folder or the file may not be written.
-        const bool access = file.error() == QFileDevice::OpenError ||
-                            file.error() == QFileDevice::PermissionsError ||
-                            file.error() == QFileDevice::RenameError;
-        return {access ? SaveResult::Failure::Create : SaveResult::Failure::Write,
-                Reason(file, savedErrno)};
+        const SaveResult::Failure failure =
+            IsAccessError(file.error()) ? SaveResult::Failure::Create : SaveResult::Failure::Write;
+        return {failure, FileErrorText(file, savedErrno)};
     }
     return {};
 }

@@ -1,9 +1,10 @@
 #include "core/base/CaptureToFile.h"
 
+#include "core/base/FileErrorText.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 namespace kel {
 
@@ -37,10 +38,7 @@ bool CaptureToFile::Append(const QByteArray& bytes) {
     // Written at once, so the file is complete whenever it is looked at.
     if (file_->write(bytes) == bytes.size()) return true;
     const int savedErrno = errno;
-    QString reason = file_->errorString();
-    if ((reason.isEmpty() || reason == QLatin1String("Unknown error")) && savedErrno != 0)
-        reason = QString::fromLocal8Bit(std::strerror(savedErrno));
-    failureReason_ = reason;
+    failureReason_ = FileErrorText(*file_, savedErrno);
     // A piece of an answer at the end would look like something the board
     // sent; the file ends where the last whole append ended.
     file_->unsetError();

@@ -75,17 +75,7 @@ inline PromptAnswer DefaultAnswer(PromptButtons buttons) {
 class SilentPrompter : public Prompter {
 public:
     PromptAnswer Ask(const QString&, PromptIcon, PromptButtons buttons, const QString&) override {
-        switch (buttons) {
-            case PromptButtons::Ok:
-            case PromptButtons::OkCancel:
-                return PromptAnswer::Ok;
-            case PromptButtons::YesNo:
-            case PromptButtons::YesNoCancel:
-                return PromptAnswer::Yes;
-            case PromptButtons::RetryCancel:
-                return PromptAnswer::Retry;
-        }
-        return PromptAnswer::Ok;
+        return DefaultAnswer(buttons);
     }
     QString ChooseFile(const FileChoice&) override { return {}; }
 };

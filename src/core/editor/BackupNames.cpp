@@ -1,5 +1,6 @@
 #include "core/editor/BackupNames.h"
 
+#include "core/base/FileErrorText.h"
 #include "core/base/FileResolver.h"
 #include "core/base/HostFolders.h"
 
@@ -24,7 +25,7 @@ QString BackupName(const QString& stem, int number) {
 
 namespace {
 BackupProbe Failure(int error) {
-    return {BackupProbe::Outcome::Failed, QString::fromLocal8Bit(std::strerror(error))};
+    return {BackupProbe::Outcome::Failed, SystemErrorText(error)};
 }
 }  // namespace
 

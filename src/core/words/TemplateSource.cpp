@@ -1,5 +1,6 @@
 #include "core/words/TemplateSource.h"
 
+#include "core/base/TextLines.h"
 #include "core/words/WordsDatabase.h"
 
 #include <QCoreApplication>
@@ -19,10 +20,10 @@ bool ReadLines(const QString& path, QStringList& lines, QString* error) {
         if (error) *error = path + QStringLiteral(": ") + file.errorString();
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
-    lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    const QByteArray bytes = file.readAll();
+    const TextEncoding encoding = DetectEncoding(bytes);
+    lines.clear();
+    for (const QByteArray& line : SplitLines(bytes)) lines << DecodeText(line, encoding);
     return true;
 }
 

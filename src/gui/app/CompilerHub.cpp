@@ -5,6 +5,7 @@
 #include "core/compiler/CompileCommands.h"
 #include "core/compiler/CompileEngine.h"
 #include "core/compiler/SearchPathCommands.h"
+#include "core/editor/RecentFiles.h"
 #include "gui/app/MainWindow.h"
 #include "gui/common/InputBox.h"
 #include "gui/compiler/ReportWindow.h"
@@ -253,7 +254,7 @@ void CompilerHub::RegisterEditorCommands() {
         ApplyResumeItem(w.action(QStringLiteral("mnuCResume")),
                         w.action(QStringLiteral("mnuCLast")), engine().KeptResumeState());
     });
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kRecentFileCount; ++i) {
         editors.RegisterCommand(QStringLiteral("mnuCRecentFile") + QString::number(i),
                                 [this](EditorWindow& w, QAction& item) {
                                     CompileRecentFile(w, item.data().toString());

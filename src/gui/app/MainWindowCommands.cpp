@@ -5,6 +5,7 @@
 #include "core/app/MainCommands.h"
 #include "core/editor/EditorOptions.h"
 #include "gui/app/MainWindow.h"
+#include "gui/common/SettingsColour.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorOptionsCommands.h"
 #include "gui/editor/ExternalProgramsCommands.h"
@@ -141,8 +142,7 @@ void MainWindow::ChooseTerminalColour(bool background) {
     if (terminal) {
         const QColor c =
             background ? terminal->TerminalBackColour() : terminal->TerminalTextColour();
-        colour = static_cast<quint32>(c.red()) + 256u * static_cast<quint32>(c.green()) +
-                 65536u * static_cast<quint32>(c.blue());
+        colour = ValueOfColour(c);
     } else {
         colour = ColourValue(program_.settings.*which);
     }

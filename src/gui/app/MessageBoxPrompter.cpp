@@ -1,5 +1,7 @@
 #include "gui/app/MessageBoxPrompter.h"
 
+#include "gui/common/SettingsColour.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -88,11 +90,9 @@ QString MessageBoxPrompter::ChooseFile(const FileChoice& choice) {
 }
 
 bool MessageBoxPrompter::ChooseColour(const QString& title, quint32& colour) {
-    const QColor initial(colour % 256, (colour / 256) % 256, (colour / 65536) % 256);
-    const QColor chosen = QColorDialog::getColor(initial, parent_, title);
+    const QColor chosen = QColorDialog::getColor(ColourOfValue(colour), parent_, title);
     if (!chosen.isValid()) return false;
-    colour = static_cast<quint32>(chosen.red()) + 256u * static_cast<quint32>(chosen.green()) +
-             65536u * static_cast<quint32>(chosen.blue());
+    colour = ValueOfColour(chosen);
     return true;
 }
 

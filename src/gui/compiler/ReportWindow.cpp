@@ -17,11 +17,6 @@ namespace kel::gui {
 
 namespace {
 
-ColourTriple TripleOf(const QColor& colour) {
-    return {QString::number(colour.red()), QString::number(colour.green()),
-            QString::number(colour.blue())};
-}
-
 const QString kCaption = QStringLiteral("Compilation report");
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "gui/editor/EditorFiles.h"
 #include "gui/common/BusyPointer.h"
 
+#include "core/base/FileErrorText.h"
 #include "core/base/FileResolver.h"
 #include "core/compiler/SourceFile.h"
 #include "core/editor/EditorFileText.h"
@@ -250,12 +251,9 @@ void KillCommand(EditorWorkspace& workspace) {
     const QString path = ResolvePath(name);
     QFile file(path.isEmpty() ? name : path);
     if (!file.remove()) {
-        const bool access = file.error() == QFileDevice::RemoveError ||
-                            file.error() == QFileDevice::PermissionsError ||
-                            file.error() == QFileDevice::OpenError;
         program.Prompt().Inform(
             PromptIcon::Information,
-            access ? QStringLiteral(
+            IsAccessError(file.error()) ? QStringLiteral(
                          "File not deleted, it may be write-protected or not a legal file name.")
                    : file.errorString());
     }

@@ -6,6 +6,7 @@
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/editor/SourceTextEdit.h"
 #include "gui/common/DisplayFont.h"
+#include "gui/common/SettingsColour.h"
 #include "gui/link/TerminalWindow.h"
 
 #include <QAction>
@@ -21,10 +22,6 @@ namespace {
 QColor AskColour(QWidget* parent, const QColor& preset, const QString& title) {
     const QColor chosen = QColorDialog::getColor(preset, parent, title);
     return chosen.isValid() ? chosen : preset;
-}
-
-quint32 ValueOf(const QColor& colour) {
-    return quint32(colour.red()) + 256u * quint32(colour.green()) + 65536u * quint32(colour.blue());
 }
 
 // The font the terminal draws with (its own, not the widget's), or the one
@@ -104,7 +101,7 @@ void EditorOptionsCommands::ChooseEditorColour(EditorWindow& window, bool backgr
     const QString title = background ? QStringLiteral("Source code background color")
                                      : QStringLiteral("Source code foreground color");
     const QColor chosen = Of(workspace).chooseColour(&window, preset, title);
-    stored = ColourComponents(ValueOf(chosen));
+    stored = TripleOf(chosen);
     for (EditorWindow* each : workspace.OpenEditors()) each->ApplyColours();
     program.WriteSettings();
 }
