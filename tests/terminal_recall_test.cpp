@@ -72,6 +72,8 @@ TEST(LineRecallFile, KeepsTheNewestHundredLinesForTheNextRun) {
     ASSERT_TRUE(folder.isValid());
     const QString path = LineRecall::FilePathIn(folder.path());
     EXPECT_TRUE(path.startsWith(folder.path() + QLatin1Char('/')));
+    EXPECT_EQ(LineRecall::FilePathIn(folder.path() + QLatin1Char('/')), path);
+    EXPECT_EQ(LineRecall::FilePathIn(QString()), QString());  // no folder: no file
     {
         LineRecall first(path);
         EXPECT_TRUE(first.Lines().isEmpty());

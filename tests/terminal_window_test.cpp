@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -79,7 +80,10 @@ TEST_F(WindowFixture, NamesCaptionTimerAndLabels) {
     EXPECT_EQ(window->TerminalBackColour(), QColor(0, 0, 0));
     // The screen is measured from the font and the window size.
     EXPECT_GT(screen.Metrics().charWidth, 0);
-    EXPECT_EQ(screen.ScreenColumns(), int(640 / screen.Metrics().meanCharWidth));
+    // The scroll bar takes its width from the right of the window.
+    EXPECT_EQ(window->drawingArea().width(), 640 - window->scrollBar()->width());
+    EXPECT_EQ(screen.ScreenColumns(),
+              int(window->drawingArea().width() / screen.Metrics().meanCharWidth));
     EXPECT_EQ(screen.ScreenRows(), int(400 / screen.Metrics().charHeight));
 }
 
@@ -109,7 +113,7 @@ TEST_F(WindowFixture, ByteAbove127IsDrawnAsItsLowSevenBits) {
 
 TEST_F(WindowFixture, A81CharacterLineWrapsInAn80ColumnWindow) {
     const double cw = screen.Metrics().charWidth;
-    window->resize(int(80 * cw + 0.5), 400);
+    window->resize(int(80 * cw + 0.5) + window->scrollBar()->width(), 400);
     QApplication::processEvents();
     screen.ClearScreen();
     ASSERT_EQ(screen.ScreenColumns(), 80);

@@ -14,8 +14,9 @@ LineRecall::LineRecall(QString filePath) : path_(std::move(filePath)) {
 }
 
 QString LineRecall::FilePathIn(const QString& settingsFolder) {
+    if (settingsFolder.isEmpty()) return {};
     QString folder = settingsFolder;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder + QStringLiteral("KEL-PC.HIS");
 }
 
@@ -61,8 +62,9 @@ QString LineRecall::Replace(const QString& line) {
 }
 
 void LineRecall::Load() {
-    if (path_.isEmpty()) return;
-    QFile file(ResolvePath(path_));
+    const QString existing = path_.isEmpty() ? QString() : ResolvePath(path_);
+    if (existing.isEmpty()) return;  // nothing kept yet
+    QFile file(existing);
     if (!file.open(QIODevice::ReadOnly)) return;
     for (const QByteArray& row : SplitLines(file.readAll()))
         if (!row.isEmpty()) lines_ << QString::fromLatin1(row);

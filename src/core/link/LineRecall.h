@@ -19,7 +19,8 @@ public:
     // written back at once; without one, nothing is kept between runs.
     explicit LineRecall(QString filePath = {});
 
-    // The file the terminal keeps its lines in, inside the settings folder.
+    // The file the terminal keeps its lines in, inside the settings folder;
+    // none while the folder is not known.
     static QString FilePathIn(const QString& settingsFolder);
 
     const QStringList& Lines() const { return lines_; }
