@@ -71,9 +71,10 @@ TEST(SimKernelWords, EveryBoardInstallsTheListedHeadersInOrder) {
         }
         EXPECT_FALSE(expected.empty()) << "no listing for " << code.toStdString();
         EXPECT_EQ(actual.size(), expected.size());
-        const auto [got, wanted] = std::mismatch(actual.begin(), actual.end(), expected.begin(),
-                                                 expected.end());
-        if (got != actual.end() && wanted != expected.end())
+        const auto [got, wanted] =
+            std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+        if (got != actual.end() && wanted != expected.end()) {
             EXPECT_EQ(*got, *wanted) << "first difference at header " << got - actual.begin() + 1;
+        }
     }
 }

@@ -270,8 +270,8 @@ std::vector<Forth::DictionaryEntry> Forth::Dictionary() const {
             const std::uint8_t count = memory_[nfa];
             const std::uint16_t length = count & kLengthMask;
             if (!(count & kSmudgeFlag))
-                newestFirst.push_back({listedName(nfa), (count & kImmediateFlag) != 0,
-                                       cell(nameToCodeField(nfa))});
+                newestFirst.push_back(
+                    {listedName(nfa), (count & kImmediateFlag) != 0, cell(nameToCodeField(nfa))});
             nfa = cell(static_cast<std::uint16_t>(nfa + 1 + length));
         }
     }
@@ -353,12 +353,7 @@ void Forth::definePrimitive(const Primitive& p, std::uint16_t token) {
 
 void Forth::installKernel() {
     primitives_.clear();
-    Words::AddPrimitiveWords(primitives_);
-    Words::AddControlWords(primitives_);
-    Words::AddExtensionWords(primitives_);
-    Words::AddFloatWords(primitives_);
-    Words::AddHardwareWords(primitives_);
-    Words::AddFigWords(primitives_);
+    for (const Words::AddGroup addGroup : Words::kGroupsInTokenOrder) addGroup(primitives_);
     for (std::size_t i = 0; i < primitives_.size(); ++i)
         definePrimitive(primitives_[i], static_cast<std::uint16_t>(i));
     setCell(kCatchReturn, xtOf("(END-CATCH)"));

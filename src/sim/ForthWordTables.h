@@ -1,10 +1,12 @@
 #pragma once
 
-// The kernel's primitive words as tables of entries, one table for each
-// group of words. The tables are members of a nested class, so that their
-// actions reach the machine's private parts. The order of the entries over
-// all tables gives each primitive its token (code field value), so the
-// run-time actions of the defining words stay first.
+// The kernel's primitive words as tables of entries ({ name, action, flags }),
+// one table for each group of words, in small files by theme. The tables are
+// members of a nested class, so that their actions reach the machine's
+// private parts; helpers the actions share are members beside them. The
+// order of the entries over all groups gives each primitive its token (code
+// field value), so the run-time actions of the defining words come first and
+// a new word goes at the end of its group's last table or of the list.
 #include "sim/Forth.h"
 
 #include <cstdint>
@@ -22,97 +24,116 @@ struct Forth::Words {
         to.insert(to.end(), table, table + N);
     }
 
-    // ForthWords.cpp: run-time words, stack, arithmetic, memory, output, board commands.
-    static void AddPrimitiveWords(std::vector<Primitive>& to);
+    // ForthRunTimeWords.cpp: run-time actions of the defining words and of compiled code.
+    static void AddRunTimeWords(std::vector<Primitive>& to);
     static const Primitive kRunTime[];
     static const Primitive kCompiledRunTime[];
+    static void loopEnd(Forth& f, std::int16_t step);
+    static std::pair<std::uint16_t, std::uint16_t> inlineString(Forth& f);
+
+    // ForthStackWords.cpp: the data and return stacks.
+    static void AddStackWords(std::vector<Primitive>& to);
     static const Primitive kStack[];
+
+    // ForthArithmeticWords.cpp: single-cell arithmetic, logic and comparison.
+    static void AddArithmeticWords(std::vector<Primitive>& to);
     static const Primitive kArithmetic[];
     static const Primitive kComparison[];
+    static std::pair<std::int32_t, std::int32_t> divide(Forth&, std::int32_t n, std::int32_t d);
+
+    // ForthDoubleWords.cpp: double numbers and mixed arithmetic.
+    static void AddDoubleWords(std::vector<Primitive>& to);
     static const Primitive kDouble[];
+
+    // ForthMemoryWords.cpp: memory, strings, system variables, EXECUTE.
+    static void AddMemoryWords(std::vector<Primitive>& to);
     static const Primitive kMemory[];
     static const Primitive kStrings[];
     static const Primitive kSystemVariables[];
     static const Primitive kExecution[];
-    static const Primitive kOutput[];
-    static const Primitive kInput[];
-    static const Primitive kBoardCommands[];
-    static void loopEnd(Forth& f, std::int16_t step);
-    static std::pair<std::uint16_t, std::uint16_t> inlineString(Forth& f);
-    static std::pair<std::int32_t, std::int32_t> divide(Forth&, std::int32_t n, std::int32_t d);
     static void fill(Forth& f, std::uint8_t c, std::uint16_t a, std::uint16_t n);
     static void copy(Forth& f, std::uint16_t from, std::uint16_t to, std::uint16_t n, bool up);
+
+    // ForthTerminalWords.cpp: output to the terminal, input from the link.
+    static void AddTerminalWords(std::vector<Primitive>& to);
+    static const Primitive kOutput[];
+    static const Primitive kInput[];
     static void rightAligned(Forth& f, const std::string& text, std::int16_t width);
     static void hold(Forth& f, std::uint8_t c);
     static void digit(Forth& f);
+
+    // ForthBoardWords.cpp: the commands of the initialisation line and the upload
+    // sequence.
+    static void AddBoardWords(std::vector<Primitive>& to);
+    static const Primitive kBoardCommands[];
     static void setClock(Forth& f, std::uint16_t at);
 
-    // ForthHardwareWords.cpp: the flash memory and the clock of the board.
-    static void AddHardwareWords(std::vector<Primitive>& to);
-    static const Primitive kHardware[];
-
-    // ForthCompilerWords.cpp: defining words, parsing, control structures.
-    static void AddControlWords(std::vector<Primitive>& to);
+    // ForthDefiningWords.cpp: defining words.
+    static void AddDefiningWords(std::vector<Primitive>& to);
     static const Primitive kDefining[];
+    static void storeIntoNamed(Forth& f, const std::string& name, const char* runtime,
+                               const char* notKind);
+    static std::uint16_t nameOf(Forth& f, std::uint16_t cfa);
+
+    // ForthCompilerStateWords.cpp: compiler state and literals.
+    static void AddCompilerStateWords(std::vector<Primitive>& to);
     static const Primitive kCompilerState[];
+
+    // ForthParsingWords.cpp: parsing.
+    static void AddParsingWords(std::vector<Primitive>& to);
     static const Primitive kParsing[];
+    static void pushText(Forth& f, std::string_view text);
+
+    // ForthControlWords.cpp: control structures and conditional interpretation.
+    static void AddControlWords(std::vector<Primitive>& to);
     static const Primitive kConditional[];
     static const Primitive kControl[];
     static std::uint16_t tagged(Forth& f, std::uint16_t tag);
     static void onlyCompiling(Forth& f);
     static void forwardBranch(Forth& f, const char* branch);
-    static void storeIntoNamed(Forth& f, const std::string& name, const char* runtime,
-                               const char* notKind);
-    static std::uint16_t nameOf(Forth& f, std::uint16_t cfa);
-    static void pushText(Forth& f, std::string_view text);
     static void startLoop(Forth& f, const char* runtime);
     static void endLoop(Forth& f, const char* runtime);
 
-    // ForthExtensionWords.cpp: the optional word sets of the standard, fig-Forth's words.
-    static void AddExtensionWords(std::vector<Primitive>& to);
+    // ForthCoreExtensionWords.cpp: run-time actions of the optional word sets,
+    // exceptions, core and double extensions.
+    static void AddCoreExtensionWords(std::vector<Primitive>& to);
     static const Primitive kExtensionRunTime[];
     static const Primitive kException[];
     static const Primitive kCoreExtension[];
     static const Primitive kDoubleExtension[];
-    static const Primitive kLocals[];
-    static const Primitive kMemoryAllocation[];
-    static const Primitive kSearchOrder[];
-    static const Primitive kStringExtension[];
-    static const Primitive kTools[];
-    static const Primitive kFigForth[];
     static void store2Value(Forth& f, std::uint16_t xt);
-    static std::uint16_t heapAllocate(Forth& f, std::uint16_t size);
-    static bool heapFree(Forth& f, std::uint16_t address);
-    static std::uint16_t heapBlockOf(Forth& f, std::uint16_t address);
     static void makeMarker(Forth& f);
     static void restoreMarker(Forth& f, std::uint16_t body);
-    static std::string parseEscaped(Forth& f);
-    static void compileOrBufferString(Forth& f, const std::string& text);
-    static void see(Forth& f, std::uint16_t xt);
-    static std::string nameOfXt(Forth& f, std::uint16_t xt);
+
+    // ForthLocalsWords.cpp: locals.
+    static void AddLocalsWords(std::vector<Primitive>& to);
+    static const Primitive kLocals[];
     static void declareLocal(Forth& f, const std::string& name);
     static void endLocals(Forth& f);
 
-    // ForthFigWords.cpp: fig-FORTH's block, error, user-variable and inner
-    // words, and the ANS board's obsolescent #TIB, CONVERT and QUERY.
-    static void AddFigWords(std::vector<Primitive>& to);
-    static void InstallFigWords(Forth& f);  // after the kernel source
-    static const Primitive kFigRunTime[];
-    static const Primitive kFigUserVariables[];
-    static const Primitive kFigBlocks[];
-    static const Primitive kFigErrors[];
-    static const Primitive kFigInner[];
-    static std::uint16_t blockBuffer(Forth& f, std::uint16_t block, bool read);
-    static void writeBuffer(Forth& f, std::uint16_t buffer);
-    static void transfer(Forth& f, std::uint16_t address, std::uint16_t block, bool read);
-    static void load(Forth& f, std::uint16_t screen);
-    static std::string messageText(Forth& f, std::int16_t n);
-    static void figError(Forth& f, std::int16_t n);
-    static std::uint16_t snapshot(Forth& f, const std::vector<std::uint16_t>& stack,
-                                  std::uint16_t end);
-    static std::optional<std::uint16_t> findFrom(Forth& f, std::string_view name,
-                                                 std::uint16_t nfa);
-    static void pushFound(Forth& f, std::optional<std::uint16_t> nfa);
+    // ForthHeapWords.cpp: memory allocation.
+    static void AddHeapWords(std::vector<Primitive>& to);
+    static const Primitive kMemoryAllocation[];
+    static std::uint16_t heapAllocate(Forth& f, std::uint16_t size);
+    static std::uint16_t heapBlockOf(Forth& f, std::uint16_t address);
+    static bool heapFree(Forth& f, std::uint16_t address);
+
+    // ForthSearchOrderWords.cpp: the search order.
+    static void AddSearchOrderWords(std::vector<Primitive>& to);
+    static const Primitive kSearchOrder[];
+
+    // ForthStringExtensionWords.cpp: the string word set.
+    static void AddStringExtensionWords(std::vector<Primitive>& to);
+    static const Primitive kStringExtension[];
+    static std::string parseEscaped(Forth& f);
+    static void compileOrBufferString(Forth& f, const std::string& text);
+
+    // ForthToolsWords.cpp: the programming tools, fig's ENCLOSE.
+    static void AddToolsWords(std::vector<Primitive>& to);
+    static const Primitive kTools[];
+    static const Primitive kFigForth[];
+    static std::string nameOfXt(Forth& f, std::uint16_t xt);
+    static void see(Forth& f, std::uint16_t xt);
 
     // ForthFloatWords.cpp: the floating-point words.
     static void AddFloatWords(std::vector<Primitive>& to);
@@ -120,6 +141,71 @@ struct Forth::Words {
     static void pushFloat(Forth& f, double r);
     static void storeFloat(Forth& f, std::uint16_t a, double r);
     static double fetchFloat(const Forth& f, std::uint16_t a);
+
+    // ForthHardwareWords.cpp: the flash memory and the clock of the board.
+    static void AddHardwareWords(std::vector<Primitive>& to);
+    static const Primitive kHardware[];
+
+    // ForthFigUserWords.cpp: fig-FORTH's run-time actions and user variables.
+    static void AddFigUserWords(std::vector<Primitive>& to);
+    static const Primitive kFigRunTime[];
+    static const Primitive kFigUserVariables[];
+
+    // ForthFigBlockWords.cpp: fig-FORTH's block words and message screens.
+    static void AddFigBlockWords(std::vector<Primitive>& to);
+    static const Primitive kFigBlocks[];
+    static void transfer(Forth& f, std::uint16_t address, std::uint16_t block, bool read);
+    static void writeBuffer(Forth& f, std::uint16_t buffer);
+    static std::uint16_t blockBuffer(Forth& f, std::uint16_t block, bool read);
+    static void load(Forth& f, std::uint16_t screen);
+    static std::string messageText(Forth& f, std::int16_t n);
+
+    // ForthFigErrorWords.cpp: fig-FORTH's error words.
+    static void AddFigErrorWords(std::vector<Primitive>& to);
+    static const Primitive kFigErrors[];
+    static void figError(Forth& f, std::int16_t n);
+
+    // ForthFigInnerWords.cpp: fig-FORTH's inner words.
+    static void AddFigInnerWords(std::vector<Primitive>& to);
+    static const Primitive kFigInner[];
+    static std::uint16_t snapshot(Forth& f, const std::vector<std::uint16_t>& stack,
+                                  std::uint16_t end);
+    static std::optional<std::uint16_t> findFrom(Forth& f, std::string_view name,
+                                                 std::uint16_t nfa);
+    static void pushFound(Forth& f, std::optional<std::uint16_t> nfa);
+
+    // ForthFigSource.cpp: the fig words made after the kernel source.
+    static void InstallFigWords(Forth& f);
+
+    // Every group, in the order that gives the tokens.
+    using AddGroup = void (*)(std::vector<Primitive>&);
+    // clang-format off
+    static constexpr AddGroup kGroupsInTokenOrder[] = {
+        &AddRunTimeWords,
+        &AddStackWords,
+        &AddArithmeticWords,
+        &AddDoubleWords,
+        &AddMemoryWords,
+        &AddTerminalWords,
+        &AddBoardWords,
+        &AddDefiningWords,
+        &AddCompilerStateWords,
+        &AddParsingWords,
+        &AddControlWords,
+        &AddCoreExtensionWords,
+        &AddLocalsWords,
+        &AddHeapWords,
+        &AddSearchOrderWords,
+        &AddStringExtensionWords,
+        &AddToolsWords,
+        &AddFloatWords,
+        &AddHardwareWords,
+        &AddFigUserWords,
+        &AddFigBlockWords,
+        &AddFigErrorWords,
+        &AddFigInnerWords,
+    };
+    // clang-format on
 };
 
 }  // namespace kel::sim

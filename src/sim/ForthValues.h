@@ -1,0 +1,31 @@
+#pragma once
+
+// Small conversions the word tables of the simulated Forth share: cells read
+// as signed numbers, flags, and names in upper case.
+#include <cctype>
+#include <cstdint>
+#include <string>
+
+namespace kel::sim::values {
+
+// A well-formed flag: every bit set for true.
+inline std::uint16_t Flag(bool b) {
+    return b ? 0xFFFF : 0;
+}
+
+// A cell read as a signed number.
+inline std::int16_t S(std::uint16_t v) {
+    return static_cast<std::int16_t>(v);
+}
+
+// A double cell read as a signed number.
+inline std::int32_t Signed32(std::uint32_t d) {
+    return static_cast<std::int32_t>(d);
+}
+
+inline std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace kel::sim::values
