@@ -11,6 +11,17 @@ namespace kel::sim {
 
 using namespace layout;
 
+// The execution token of the named word; a word not found ends the line with
+// its name as the word in error.
+std::uint16_t Forth::Words::foundXt(Forth& f, const std::string& name, bool* immediate) {
+    const auto xt = f.findName(name, immediate);
+    if (!xt) {
+        f.currentWord_ = name;
+        throw ForthError{"not found"};
+    }
+    return *xt;
+}
+
 // Compiler state and literals.
 const Forth::Primitive Forth::Words::kCompilerState[] = {
     {"[", [](Forth& f) { f.setCell(kState, 0); }, kImmediate},
@@ -32,62 +43,42 @@ const Forth::Primitive Forth::Words::kCompilerState[] = {
      kImmediate},
     {"'",
      [](Forth& f) {
-         const std::string name(f.parseNameOrFail());
-         const auto xt = f.findName(name, nullptr);
-         if (!xt) {
-             f.currentWord_ = name;
-             throw ForthError{"not found"};
-         }
+         const std::uint16_t xt = foundXt(f, std::string(f.parseNameOrFail()));
          if (TickGivesCodeField(f.type_)) {
-             f.push(*xt);
+             f.push(xt);
          } else if (f.Compiling()) {
              // fig-Forth's ' is immediate: in a definition it compiles the address.
-             f.compileLiteral(static_cast<std::uint16_t>(*xt + 2));
+             f.compileLiteral(static_cast<std::uint16_t>(xt + 2));
          } else {
-             f.push(static_cast<std::uint16_t>(*xt + 2));
+             f.push(static_cast<std::uint16_t>(xt + 2));
          }
      },
      kImmediateOnFig},
     {"[']",
      [](Forth& f) {
          onlyCompiling(f);
-         const std::string name(f.parseNameOrFail());
-         const auto xt = f.findName(name, nullptr);
-         if (!xt) {
-             f.currentWord_ = name;
-             throw ForthError{"not found"};
-         }
-         f.compileLiteral(TickGivesCodeField(f.type_) ? *xt : static_cast<std::uint16_t>(*xt + 2));
+         const std::uint16_t xt = foundXt(f, std::string(f.parseNameOrFail()));
+         f.compileLiteral(TickGivesCodeField(f.type_) ? xt : static_cast<std::uint16_t>(xt + 2));
      },
      kImmediate},
     {"POSTPONE",
      [](Forth& f) {
          onlyCompiling(f);
-         const std::string name(f.parseNameOrFail());
          bool immediate = false;
-         const auto xt = f.findName(name, &immediate);
-         if (!xt) {
-             f.currentWord_ = name;
-             throw ForthError{"not found"};
-         }
+         const std::uint16_t xt = foundXt(f, std::string(f.parseNameOrFail()), &immediate);
          if (immediate) {
-             f.comma(*xt);
+             f.comma(xt);
          } else {
              f.compileNamed("COMPILE");
-             f.comma(*xt);
+             f.comma(xt);
          }
      },
      kImmediate},
     {"[COMPILE]",
      [](Forth& f) {
          onlyCompiling(f);
-         const std::string name(f.parseNameOrFail());
-         const auto xt = f.findName(name, nullptr);
-         if (!xt) {
-             f.currentWord_ = name;
-             throw ForthError{"not found"};
-         }
-         f.comma(*xt);
+         const std::uint16_t xt = foundXt(f, std::string(f.parseNameOrFail()));
+         f.comma(xt);
      },
      kImmediate},
     {"FIND",

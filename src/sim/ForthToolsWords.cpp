@@ -144,13 +144,9 @@ const Forth::Primitive Forth::Words::kTools[] = {
          const std::string name(f.parseNameOrFail());
          const std::string old(f.parseNameOrFail());
          bool immediate = false;
-         const auto xt = f.findName(old, &immediate);
-         if (!xt) {
-             f.currentWord_ = old;
-             throw ForthError{"not found"};
-         }
+         const std::uint16_t xt = foundXt(f, old, &immediate);
          f.createHeader(name, f.tokenOf("(DOSYNONYM)"));
-         f.comma(*xt);
+         f.comma(xt);
          if (immediate) f.memory_[f.cell(kLast)] |= kImmediateFlag;
      }},
     {"DUMP",
@@ -176,13 +172,8 @@ const Forth::Primitive Forth::Words::kTools[] = {
      }},
     {"SEE",
      [](Forth& f) {
-         const std::string name(f.parseNameOrFail());
-         const auto xt = f.findName(name, nullptr);
-         if (!xt) {
-             f.currentWord_ = name;
-             throw ForthError{"not found"};
-         }
-         see(f, *xt);
+         const std::uint16_t xt = foundXt(f, std::string(f.parseNameOrFail()));
+         see(f, xt);
      },
      kAnsOnly},
 };

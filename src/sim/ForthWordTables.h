@@ -78,6 +78,7 @@ struct Forth::Words {
     // ForthCompilerStateWords.cpp: compiler state and literals.
     static void AddCompilerStateWords(std::vector<Primitive>& to);
     static const Primitive kCompilerState[];
+    static std::uint16_t foundXt(Forth& f, const std::string& name, bool* immediate = nullptr);
 
     // ForthParsingWords.cpp: parsing.
     static void AddParsingWords(std::vector<Primitive>& to);
