@@ -23,6 +23,16 @@ void Forth::Words::store2Value(Forth& f, std::uint16_t xt) {
     f.setCell(static_cast<std::uint16_t>(xt + 4), low);
 }
 
+// The local of the running definition whose slot the cell after the word
+// names; the word goes on after that cell.
+std::uint16_t& Forth::Words::compiledLocal(Forth& f) {
+    const std::uint16_t slot = f.cell(f.ip_);
+    f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
+    if (f.localFrames_.empty() || slot >= f.localFrames_.back().slots.size())
+        throw ForthError{"bad address"};
+    return f.localFrames_.back().slots[slot];
+}
+
 // MARKER's body: HERE before the marker, CURRENT, the search order, and the
 // newest word of every wordlist, so that running it forgets what followed.
 void Forth::Words::makeMarker(Forth& f) {
@@ -96,21 +106,11 @@ const Forth::Primitive Forth::Words::kExtensionRunTime[] = {
          for (std::size_t i = given; i > 0; --i) frame.slots[i - 1] = f.pop();
          f.localFrames_.push_back(std::move(frame));
      }},
-    {"(LOCAL@)",
-     [](Forth& f) {
-         const std::uint16_t slot = f.cell(f.ip_);
-         f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
-         if (f.localFrames_.empty() || slot >= f.localFrames_.back().slots.size())
-             throw ForthError{"bad address"};
-         f.push(f.localFrames_.back().slots[slot]);
-     }},
+    {"(LOCAL@)", [](Forth& f) { f.push(compiledLocal(f)); }},
     {"(LOCAL!)",
      [](Forth& f) {
-         const std::uint16_t slot = f.cell(f.ip_);
-         f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
-         if (f.localFrames_.empty() || slot >= f.localFrames_.back().slots.size())
-             throw ForthError{"bad address"};
-         f.localFrames_.back().slots[slot] = f.pop();
+         std::uint16_t& local = compiledLocal(f);
+         local = f.pop();
      }},
     {"(REFILLED)",
      [](Forth& f) {

@@ -19,6 +19,14 @@ void Forth::Words::pushText(Forth& f, std::string_view text) {
     f.push(static_cast<std::uint16_t>(text.size()));
 }
 
+// Compiles the text up to the next quote after the run-time word that uses it.
+void Forth::Words::compileQuoted(Forth& f, const char* runtime) {
+    onlyCompiling(f);
+    const std::string text(f.parse('"'));
+    f.compileNamed(runtime);
+    f.compileString(text);
+}
+
 // Parsing.
 const Forth::Primitive Forth::Words::kParsing[] = {
     {"WORD",
@@ -93,22 +101,8 @@ const Forth::Primitive Forth::Words::kParsing[] = {
      },
      kImmediate},
     {"S\"", [](Forth& f) { compileOrBufferString(f, std::string(f.parse('"'))); }, kImmediate},
-    {"C\"",
-     [](Forth& f) {
-         onlyCompiling(f);
-         const std::string text(f.parse('"'));
-         f.compileNamed("(C\")");
-         f.compileString(text);
-     },
-     kImmediate},
-    {"ABORT\"",
-     [](Forth& f) {
-         onlyCompiling(f);
-         const std::string text(f.parse('"'));
-         f.compileNamed("(ABORT\")");
-         f.compileString(text);
-     },
-     kImmediate},
+    {"C\"", [](Forth& f) { compileQuoted(f, "(C\")"); }, kImmediate},
+    {"ABORT\"", [](Forth& f) { compileQuoted(f, "(ABORT\")"); }, kImmediate},
 };
 
 void Forth::Words::AddParsingWords(std::vector<Primitive>& to) {

@@ -84,6 +84,7 @@ struct Forth::Words {
     static void AddParsingWords(std::vector<Primitive>& to);
     static const Primitive kParsing[];
     static void pushText(Forth& f, std::string_view text);
+    static void compileQuoted(Forth& f, const char* runtime);
 
     // ForthControlWords.cpp: control structures and conditional interpretation.
     static void AddControlWords(std::vector<Primitive>& to);
@@ -103,6 +104,7 @@ struct Forth::Words {
     static const Primitive kCoreExtension[];
     static const Primitive kDoubleExtension[];
     static void store2Value(Forth& f, std::uint16_t xt);
+    static std::uint16_t& compiledLocal(Forth& f);
     static void makeMarker(Forth& f);
     static void restoreMarker(Forth& f, std::uint16_t body);
 
