@@ -6,6 +6,7 @@
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/editor/FindCommands.h"
 #include "gui/editor/PrintCommands.h"
+#include "gui/editor/SessionRestore.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 #include "gui/words/WordsHub.h"
@@ -83,6 +84,8 @@ bool MainWindow::RunStartup(const QString& commandLine, const HostEnvironment& h
     }
     Startup sequence(program_, *this, host);
     started_ = sequence.Run(commandLine);
+    if (started_ && program_.settings.RestoreSessionOn())
+        RestoreSession(EditorWorkspace::Of(*this), ReadSession(program_));
     return started_;
 }
 
@@ -107,18 +110,31 @@ bool MainWindow::CloseGuardsAgree() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The editor windows close while the guards are asked: what they were
+    // is taken first, and kept only when the close goes ahead.
+    const QList<SessionWindow> session = CaptureSession(EditorWorkspace::Of(*this));
     if (!CloseGuardsAgree()) {
         // Still running, so still guarded: the lock file stays.
         event->ignore();
         return;
     }
     if (started_) {
+        if (program_.settings.RestoreSessionOn()) SaveSessionOfClose(session);
         CloseGoesAhead(program_);
         FinalCleanUp(program_);
         // The desktop keeps Caps Lock after this program: leave it as found.
         capsLock_.RestoreFoundState();
     }
     event->accept();
+}
+
+void MainWindow::SaveSessionOfClose(const QList<SessionWindow>& session) {
+    const SaveResult saved = SaveSession(program_, session);
+    if (!saved.ok())
+        program_.Prompt().Inform(PromptIcon::Information,
+                                 QStringLiteral("Can't write the session file ") +
+                                     SessionFilePath(program_) + QStringLiteral(": ") +
+                                     saved.reason);
 }
 
 }  // namespace kel::gui

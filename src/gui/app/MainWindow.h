@@ -5,6 +5,7 @@
 #include "core/app/Startup.h"
 #include "core/app/StartupServices.h"
 #include "core/base/Program.h"
+#include "core/editor/EditorSession.h"
 #include "gui/app/MessageBoxPrompter.h"
 #include "gui/common/MainFrame.h"
 
@@ -43,7 +44,7 @@ public:
     // Runs the start-up sequence. False when the user chose to end at once
     // (OK to the already-running question): the caller ends the program.
     bool RunStartup(const QString& commandLine,
-                 const HostEnvironment& host = HostEnvironment::FromSystem());
+                    const HostEnvironment& host = HostEnvironment::FromSystem());
     bool started() const { return started_; }
 
     QMdiArea* mdiArea() const override { return mdi_; }
@@ -98,6 +99,8 @@ private:
     void ToggleCapture();
     void ChooseTerminalColour(bool background);
     bool CloseGuardsAgree();
+    // Keeps the editor windows open at the close for the next start.
+    void SaveSessionOfClose(const QList<SessionWindow>& session);
 
     Program program_;
     MessageBoxPrompter prompter_;

@@ -1,0 +1,84 @@
+#include "gui/editor/SessionRestore.h"
+
+#include "gui/editor/EditorFiles.h"
+#include "gui/editor/EditorNavigation.h"
+#include "gui/editor/EditorWindow.h"
+#include "gui/editor/EditorWorkspace.h"
+#include "gui/editor/SourceTextEdit.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QPointer>
+
+namespace kel::gui {
+
+namespace {
+
+EditorWindow* WindowShowing(const EditorWorkspace& workspace, const QString& diskPath) {
+    for (EditorWindow* w : workspace.OpenEditors())
+        if (w->diskPath() == diskPath) return w;
+    return nullptr;
+}
+
+bool IsEmptyNewWindow(const EditorWindow& window) {
+    return window.isUntitled() && !window.changed() && window.TextLength() == 0;
+}
+
+}  // namespace
+
+QList<SessionWindow> CaptureSession(const EditorWorkspace& workspace) {
+    QList<SessionWindow> windows;
+    const QList<QMdiSubWindow*> stack = workspace.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    for (QMdiSubWindow* sub : stack) {
+        auto* editor = qobject_cast<EditorWindow*>(sub);
+        if (!editor || editor->diskPath().isEmpty()) continue;
+        SessionWindow w;
+        w.diskPath = editor->diskPath();
+        w.caretLine = editor->text()->textCursor().blockNumber();
+        w.geometry = editor->geometry();
+        w.shape = editor->isMinimized()   ? SessionWindow::Shape::Minimised
+                  : editor->isMaximized() ? SessionWindow::Shape::Maximised
+                                          : SessionWindow::Shape::Normal;
+        windows.append(w);
+    }
+    return windows;
+}
+
+void RestoreSession(EditorWorkspace& workspace, const QList<SessionWindow>& windows) {
+    QList<EditorWindow*> empty;
+    for (EditorWindow* w : workspace.OpenEditors())
+        if (IsEmptyNewWindow(*w)) empty.append(w);
+    // Every window is opened first: a new window sizes the open ones to the
+    // display font, which would undo the places given before it.
+    QList<QPair<QPointer<EditorWindow>, SessionWindow>> opened;
+    for (const SessionWindow& s : windows) {
+        // The real path is known: a file that is gone is not looked for elsewhere.
+        if (!QFileInfo(s.diskPath).isFile()) continue;
+        EditorWindow* window = WindowShowing(workspace, s.diskPath);
+        if (!window) {
+            QString name = s.diskPath;
+            window = LoadSourceFile(workspace, name);
+            if (!window) continue;
+        }
+        opened.append({window, s});
+    }
+    EditorWindow* front = nullptr;
+    for (const auto& [window, s] : std::as_const(opened)) {
+        if (!window) continue;  // closed while a later file loaded
+        workspace.ShowEditor(window->slot());
+        if (s.geometry.isValid()) window->setGeometry(s.geometry);
+        if (s.shape == SessionWindow::Shape::Maximised) window->showMaximized();
+        if (s.shape == SessionWindow::Shape::Minimised) window->showMinimized();
+        EditorNavigation::GoToLine(*window, s.caretLine);
+        front = window;
+    }
+    if (!front) return;
+    for (EditorWindow* w : std::as_const(empty))
+        if (IsEmptyNewWindow(*w)) w->close();
+    // Made current as it stands: ShowEditor would bring a maximised window back to normal.
+    workspace.mdiArea()->setActiveSubWindow(front);
+    front->text()->setFocus(Qt::OtherFocusReason);
+    workspace.table().CurrentEditor = front->slot();
+}
+
+}  // namespace kel::gui
