@@ -1,18 +1,7 @@
 // The compile engine against a scripted fake board: what is sent, what is
 // reported, how answers are judged and how a compilation ends.
-#include "core/base/Program.h"
-#include "core/compiler/CompileEngine.h"
-#include "core/compiler/CompileReport.h"
 #include "core/compiler/SourceText.h"
-#include "support/FakeChannel.h"
-#include "core/link/Link.h"
-#include "core/link/TerminalScreen.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestPaths.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "support/EngineOnFakeChannel.h"
 
 #include <functional>
 
@@ -34,17 +23,12 @@ struct ScriptedBoard {
 
     QByteArray OnWrite(const QByteArray& bytes) {
         QByteArray out;
-        for (char c : bytes) {
-            if (c != '\r') {
-                partial += c;
-                continue;
-            }
-            const QString line = QString::fromLatin1(partial);
-            partial.clear();
+        for (const QByteArray& sent : test::TakeSentLines(partial, bytes)) {
+            const QString line = QString::fromLatin1(sent);
             received << line;
             if (silent || silentFor.contains(line)) continue;
             QString response = QStringLiteral(" ok");
-            if (line == QLatin1String("BASE @ HEX HERE U. BASE !"))
+            if (line == test::kHereQuery)
                 response = QStringLiteral(" ") + here + QStringLiteral("  ok");
             else if (respond)
                 response = respond(line);
@@ -55,40 +39,23 @@ struct ScriptedBoard {
     // The lines sent, without the final HERE query.
     QStringList Lines() const {
         QStringList lines = received;
-        if (!lines.isEmpty() && lines.last() == QLatin1String("BASE @ HEX HERE U. BASE !"))
+        if (!lines.isEmpty() && lines.last() == test::kHereQuery)
             lines.removeLast();
         return lines;
     }
 };
 
-struct EngineFixture : ::testing::Test {
-    QTemporaryDir dir;
-    test::RecordingPrompter prompter;
-    Program program;
-    FakeChannel channel;
-    TerminalScreen screen;
+struct EngineFixture : test::EngineOnFakeChannel {
     ScriptedBoard board;
-    qint64 now = 0;
-    std::unique_ptr<Link> link;
-    CompileReport report;
-    std::unique_ptr<CompileEngine> engine;
     QString root;
     int errorLineShown = 0;
     QString errorFile, errorReportLine;
 
     void SetUp() override {
+        EngineOnFakeChannel::SetUp();
         root = dir.path();
-        program.prompter = &prompter;
-        program.derived.WindowsFolder = test::TestHome();
-        program.derived.ProgramFolder = root + "/prog";
         program.derived.DefaultSearchPaths = root + "/prog/;" + root + "/prog/KEL4810/;";
-        program.settings.Delay4810 = QStringLiteral("0");
-        program.settings.Timeout = QStringLiteral("500");
         channel.responder = [this](const QByteArray& b) { return board.OnWrite(b); };
-        link = std::make_unique<Link>(program, &channel, &screen);
-        // A clock that moves 1 ms at every look: waits end without real time.
-        link->ticks = [this] { return ++now; };
-        engine = std::make_unique<CompileEngine>(program, *link, report);
         engine->hooks.showErrorLine = [this](const QString& file, const QString& line) {
             ++errorLineShown;
             errorFile = file;
@@ -96,9 +63,7 @@ struct EngineFixture : ::testing::Test {
         };
     }
     QString Write(const QString& relative, const QString& text) {
-        const QString path = root + "/" + relative;
-        EXPECT_TRUE(test::WriteFileBytes(path, text.toLatin1()));
-        return path;
+        return EngineOnFakeChannel::Write(relative, text.toLatin1());
     }
     // Writes the top-level file under an upper-case name in the work folder
     // and compiles it.

@@ -1,67 +1,30 @@
 // "line n of m": the lines of a compilation's include tree counted before
 // sending, the engine's progress through them and the time left.
-#include "core/base/Program.h"
-#include "core/compiler/CompileEngine.h"
-#include "core/compiler/CompileReport.h"
 #include "core/compiler/IncludeTreeCount.h"
 #include "core/compiler/LineProgress.h"
 #include "core/compiler/SourceFile.h"
-#include "support/FakeChannel.h"
-#include "core/link/Link.h"
-#include "core/link/TerminalScreen.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestPaths.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "support/EngineOnFakeChannel.h"
 
 using namespace kel;
 
 namespace {
 
-struct ProgressFixture : ::testing::Test {
-    QTemporaryDir dir;
-    test::RecordingPrompter prompter;
-    Program program;
-    FakeChannel channel;
-    TerminalScreen screen;
+struct ProgressFixture : test::EngineOnFakeChannel {
     QByteArray partial;
-    qint64 now = 0;
-    std::unique_ptr<Link> link;
-    CompileReport report;
-    std::unique_ptr<CompileEngine> engine;
     QList<LineProgress> seen;
 
     void SetUp() override {
-        program.prompter = &prompter;
-        program.derived.WindowsFolder = test::TestHome();
-        program.derived.ProgramFolder = dir.path() + "/prog";
+        EngineOnFakeChannel::SetUp();
         program.derived.DefaultSearchPaths = dir.path() + "/lib/;";
-        program.settings.Delay4810 = QStringLiteral("0");
-        program.settings.Timeout = QStringLiteral("500");
         // Echo and " ok" for every line; the HERE query gets its answer.
         channel.responder = [this](const QByteArray& written) {
             QByteArray out;
-            for (char c : written) {
-                if (c != '\r') {
-                    partial += c;
-                    continue;
-                }
-                out += partial + (partial.startsWith("BASE @") ? " 9A2C  ok\r\n" : " ok\r\n");
-                partial.clear();
-            }
+            for (const QByteArray& line : test::TakeSentLines(partial, written))
+                out += line + (line.startsWith("BASE @") ? " 9A2C  ok\r\n" : " ok\r\n");
             return out;
         };
-        link = std::make_unique<Link>(program, &channel, &screen);
         link->ticks = [this] { return now += 10; };
-        engine = std::make_unique<CompileEngine>(program, *link, report);
         engine->hooks.linesProgress = [this](const LineProgress& p) { seen << p; };
-    }
-    QString Write(const QString& name, const QByteArray& text) {
-        const QString path = dir.path() + "/" + name;
-        EXPECT_TRUE(test::WriteFileBytes(path, text));
-        return path;
     }
     int Count(const QString& top) {
         SetTopLevelFolder(program, top.toUpper());

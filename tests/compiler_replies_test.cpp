@@ -2,20 +2,9 @@
 // whose bytes the tests hand in read by read: replies split over reads,
 // several lines in one read, a reply still coming when its line's turn is
 // over, the echo check, and what the terminal is shown.
-#include "core/base/Program.h"
-#include "core/compiler/CompileEngine.h"
-#include "core/compiler/CompileReport.h"
 #include "core/compiler/ReplyText.h"
 #include "core/compiler/SourceText.h"
-#include "support/FakeChannel.h"
-#include "core/link/Link.h"
-#include "core/link/TerminalScreen.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestPaths.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "support/EngineOnFakeChannel.h"
 
 #include <functional>
 
@@ -23,7 +12,7 @@ using namespace kel;
 
 namespace {
 
-const QString kHereQuery = QStringLiteral("BASE @ HEX HERE U. BASE !");
+using test::kHereQuery;
 
 // A board behind the fake channel. At each carriage return it takes the line
 // and queues its reply; the reply goes out one chunk per look at the channel
@@ -38,13 +27,8 @@ struct PacedBoard {
     std::function<QByteArray(const QString& line)> reply;
 
     void OnWrite(const QByteArray& bytes) {
-        for (char c : bytes) {
-            if (c != '\r') {
-                partial += c;
-                continue;
-            }
-            const QString line = QString::fromLatin1(partial);
-            partial.clear();
+        for (const QByteArray& sent : test::TakeSentLines(partial, bytes)) {
+            const QString line = QString::fromLatin1(sent);
             received << line;
             if (line == kHereQuery)
                 pending += hereReply;
@@ -63,31 +47,17 @@ struct PacedBoard {
     }
 };
 
-struct Replies : ::testing::Test {
-    QTemporaryDir dir;
-    test::RecordingPrompter prompter;
-    Program program;
-    FakeChannel channel;
-    TerminalScreen screen;
+struct Replies : test::EngineOnFakeChannel {
     PacedBoard board;
-    qint64 now = 0;
-    std::unique_ptr<Link> link;
-    CompileReport report;
-    std::unique_ptr<CompileEngine> engine;
     QStringList answers;
     QString errorFile;
     // Runs at every look at the clock, after the board has delivered.
     std::function<void()> onTick;
 
     void SetUp() override {
-        program.prompter = &prompter;
-        program.derived.WindowsFolder = test::TestHome();
-        program.derived.ProgramFolder = dir.path() + "/prog";
-        program.settings.Delay4810 = QStringLiteral("0");
-        program.settings.Timeout = QStringLiteral("500");
+        EngineOnFakeChannel::SetUp();
         program.settings.BaudRate = QStringLiteral("9600");
         channel.onWrite = [this](const QByteArray& b) { board.OnWrite(b); };
-        link = std::make_unique<Link>(program, &channel, &screen);
         // A clock that moves 1 ms at every look; the board hands over one
         // read per look.
         link->ticks = [this] {
@@ -95,16 +65,13 @@ struct Replies : ::testing::Test {
             if (onTick) onTick();
             return ++now;
         };
-        engine = std::make_unique<CompileEngine>(program, *link, report);
         engine->hooks.answerReceived = [this](const QString& a) { answers << a; };
         engine->hooks.showErrorLine = [this](const QString& file, const QString&) {
             errorFile = file;
         };
     }
     QString Write(const QString& relative, const QString& text) {
-        const QString path = dir.path() + "/" + relative;
-        EXPECT_TRUE(test::WriteFileBytes(path, text.toLatin1()));
-        return path;
+        return EngineOnFakeChannel::Write(relative, text.toLatin1());
     }
     void Compile(const QString& text) { ASSERT_TRUE(engine->CompileFile(Write("MAIN.KEL", text))); }
     QString Loc(int line, const QString& file = QStringLiteral("MAIN.KEL")) const {

@@ -1,25 +1,14 @@
 // Resuming a compilation from its failing line: the kept state, what is
 // sent after the fix, and every refusal.
-#include "core/base/Program.h"
-#include "core/compiler/CompileEngine.h"
-#include "core/compiler/CompileReport.h"
 #include "core/compiler/ResumeState.h"
 #include "core/compiler/SourceText.h"
-#include "support/FakeChannel.h"
-#include "core/link/Link.h"
-#include "core/link/TerminalScreen.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestPaths.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "support/EngineOnFakeChannel.h"
 
 using namespace kel;
 
 namespace {
 
-const QString kHereQuery = QStringLiteral("BASE @ HEX HERE U. BASE !");
+using test::kHereQuery;
 
 // Echoes each line with " ok"; a line holding "BAD" gets the error mark, a
 // line in `silentFor` no answer at all; HERE is `here`, moved by each line
@@ -32,13 +21,8 @@ struct Board {
 
     QByteArray OnWrite(const QByteArray& written) {
         QByteArray out;
-        for (char c : written) {
-            if (c != '\r') {
-                partial += c;
-                continue;
-            }
-            const QString line = QString::fromLatin1(partial);
-            partial.clear();
+        for (const QByteArray& sent : test::TakeSentLines(partial, written)) {
+            const QString line = QString::fromLatin1(sent);
             received << line;
             if (silentFor.contains(line)) continue;
             if (line == kHereQuery)
@@ -60,36 +44,15 @@ struct Board {
     }
 };
 
-struct ResumeFixture : ::testing::Test {
-    QTemporaryDir dir;
-    test::RecordingPrompter prompter;
-    Program program;
-    FakeChannel channel;
-    TerminalScreen screen;
+struct ResumeFixture : test::EngineOnFakeChannel {
     Board board;
-    qint64 now = 0;
-    std::unique_ptr<Link> link;
-    CompileReport report;
-    std::unique_ptr<CompileEngine> engine;
     QString top;
 
     void SetUp() override {
-        program.prompter = &prompter;
-        program.derived.WindowsFolder = test::TestHome();
-        program.derived.ProgramFolder = dir.path() + "/prog";
-        program.settings.Delay4810 = QStringLiteral("0");
-        program.settings.Timeout = QStringLiteral("500");
+        EngineOnFakeChannel::SetUp();
         channel.responder = [this](const QByteArray& b) { return board.OnWrite(b); };
-        link = std::make_unique<Link>(program, &channel, &screen);
-        link->ticks = [this] { return ++now; };
-        engine = std::make_unique<CompileEngine>(program, *link, report);
         engine->ResumeStatePath = ResumeStateFilePath(test::TestHome());
         link->onBoardRestart = [this] { engine->BoardRestarted(); };
-    }
-    QString Write(const QString& name, const QByteArray& text) {
-        const QString path = dir.path() + "/" + name;
-        EXPECT_TRUE(test::WriteFileBytes(path, text));
-        return path;
     }
     // A program of three files: the error is on line 3 of PART2.KEL, inside
     // an #IF block opened in MAIN.KEL, after a QUICK ON.

@@ -1,36 +1,19 @@
 // The compile transcript: one tab-separated row a line sent, with the file,
 // the line number and the reply lines; where it is written and when.
-#include "core/base/Program.h"
-#include "core/compiler/CompileEngine.h"
-#include "core/compiler/CompileReport.h"
 #include "core/compiler/CompileTranscript.h"
-#include "support/FakeChannel.h"
-#include "core/link/Link.h"
-#include "core/link/TerminalScreen.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestPaths.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "support/EngineOnFakeChannel.h"
 
 using namespace kel;
 
 namespace {
 
-const QString kHereQuery = QStringLiteral("BASE @ HEX HERE U. BASE !");
+using test::kHereQuery;
 
 // Echoes each line; "SHOW n" prints n lines before the prompt, a line with
 // "BAD" gets the board's error mark, the HERE query its answer.
 QByteArray Board(QByteArray& partial, const QByteArray& written) {
     QByteArray out;
-    for (char c : written) {
-        if (c != '\r') {
-            partial += c;
-            continue;
-        }
-        const QByteArray line = partial;
-        partial.clear();
+    for (const QByteArray& line : test::TakeSentLines(partial, written)) {
         if (line == kHereQuery.toLatin1())
             out += line + " 9A2C  ok\r\n";
         else if (line.startsWith("SHOW "))
@@ -43,33 +26,12 @@ QByteArray Board(QByteArray& partial, const QByteArray& written) {
     return out;
 }
 
-struct TranscriptFixture : ::testing::Test {
-    QTemporaryDir dir;
-    test::RecordingPrompter prompter;
-    Program program;
-    FakeChannel channel;
-    TerminalScreen screen;
+struct TranscriptFixture : test::EngineOnFakeChannel {
     QByteArray partial;
-    qint64 now = 0;
-    std::unique_ptr<Link> link;
-    CompileReport report;
-    std::unique_ptr<CompileEngine> engine;
 
     void SetUp() override {
-        program.prompter = &prompter;
-        program.derived.WindowsFolder = test::TestHome();
-        program.derived.ProgramFolder = dir.path() + "/prog";
-        program.settings.Delay4810 = QStringLiteral("0");
-        program.settings.Timeout = QStringLiteral("500");
+        EngineOnFakeChannel::SetUp();
         channel.responder = [this](const QByteArray& b) { return Board(partial, b); };
-        link = std::make_unique<Link>(program, &channel, &screen);
-        link->ticks = [this] { return ++now; };
-        engine = std::make_unique<CompileEngine>(program, *link, report);
-    }
-    QString Write(const QString& name, const QByteArray& text) {
-        const QString path = dir.path() + "/" + name;
-        EXPECT_TRUE(test::WriteFileBytes(path, text));
-        return path;
     }
     // Rows of the written transcript, each split into its cells.
     static QList<QStringList> Rows(const QByteArray& text) {

@@ -3,18 +3,11 @@
 // board behind the fake channel and against kelsim.
 #include "TestBuildPaths.h"
 #include "core/app/DerivedPaths.h"
-#include "core/base/Program.h"
-#include "core/compiler/CompileEngine.h"
-#include "core/compiler/CompileReport.h"
 #include "core/link/Connection.h"
-#include "support/FakeChannel.h"
-#include "core/link/Link.h"
-#include "core/link/TerminalScreen.h"
 #include "gui/prom/PromCommands.h"
 #include "sim/SimProcess.h"
+#include "support/EngineOnFakeChannel.h"
 #include "support/LinkTestSupport.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestPaths.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,18 +31,12 @@ namespace {
 // the end character.
 QByteArray RecordsBoard(QByteArray& partial, const QByteArray& bytes) {
     QByteArray out;
-    for (char c : bytes) {
-        if (c != '\r') {
-            partial += c;
-            continue;
-        }
-        const QByteArray line = partial;
-        partial.clear();
+    for (const QByteArray& line : test::TakeSentLines(partial, bytes)) {
         if (line.endsWith("RECORD"))
             out += line +
                    " S1134000000102030405060708090A0B0C0D0E0FAC\r\n"
                    ":00000001FF\r\n\x1a ok\r\n";
-        else if (line == "BASE @ HEX HERE U. BASE !")
+        else if (line == test::kHereQuery.toLatin1())
             out += line + " 9A2C  ok\r\n";
         else
             out += line + "  ok\r\n";
@@ -57,31 +44,21 @@ QByteArray RecordsBoard(QByteArray& partial, const QByteArray& bytes) {
     return out;
 }
 
-struct DialogFixture : ::testing::Test {
-    QTemporaryDir dir;
-    test::RecordingPrompter prompter;
-    Program program;
-    FakeChannel channel;
-    TerminalScreen screen;
+struct DialogFixture : test::EngineOnFakeChannel {
     QByteArray partial;
-    std::unique_ptr<Link> link;
-    CompileReport report;
-    std::unique_ptr<CompileEngine> engine;
     QWidget main;
     QStringList helpTopics;
 
     void SetUp() override {
-        program.prompter = &prompter;
+        EngineOnFakeChannel::SetUp();
+        // The dialogs run on the event loop and its timers: the real clock.
+        link->ticks = nullptr;
         program.yield = [] { QCoreApplication::processEvents(); };
-        program.derived.WindowsFolder = test::TestHome();
         SetDerivedPaths(program.derived, QStringLiteral(KELPC_SOURCE_DATA), dir.path() + "/legacy");
-        program.settings.Delay4810 = QStringLiteral("0");
         program.settings.Delay7731 = QStringLiteral("0");
         program.settings.Timeout = QStringLiteral("300");
         program.run.TopLevelFolder = dir.path();
         channel.responder = [this](const QByteArray& b) { return RecordsBoard(partial, b); };
-        link = std::make_unique<Link>(program, &channel, &screen);
-        engine = std::make_unique<CompileEngine>(program, *link, report);
         main.resize(800, 600);
         main.show();
     }

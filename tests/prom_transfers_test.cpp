@@ -3,21 +3,10 @@
 // transfer ends. The board-side sources are the real ones of data/.
 #include "TestBuildPaths.h"
 #include "core/app/DerivedPaths.h"
-#include "core/base/Program.h"
-#include "core/compiler/CompileEngine.h"
-#include "core/compiler/CompileReport.h"
-#include "support/FakeChannel.h"
-#include "core/link/Link.h"
-#include "core/link/TerminalScreen.h"
 #include "core/prom/PromDownload.h"
 #include "core/prom/PromUpload.h"
 #include "core/prom/Reflash.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestPaths.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "support/EngineOnFakeChannel.h"
 
 #include <deque>
 
@@ -36,13 +25,8 @@ struct RecordBoard {
 
     QByteArray OnWrite(const QByteArray& bytes) {
         QByteArray out;
-        for (char c : bytes) {
-            if (c != '\r') {
-                partial += c;
-                continue;
-            }
-            const QString line = QString::fromLatin1(partial);
-            partial.clear();
+        for (const QByteArray& sent : test::TakeSentLines(partial, bytes)) {
+            const QString line = QString::fromLatin1(sent);
             received << line;
             if (line.endsWith(QLatin1String("RECORD"))) {
                 // The echo arrives with the first piece of the records.
@@ -51,7 +35,7 @@ struct RecordBoard {
                 pieces[0] = line.toLatin1() + " " + pieces[0];
                 out += pieces.takeFirst();
                 for (const QByteArray& p : pieces) pending.push_back(p);
-            } else if (line == QLatin1String("BASE @ HEX HERE U. BASE !")) {
+            } else if (line == test::kHereQuery) {
                 out += line.toLatin1() + " 9A2C  ok\r\n";
             } else {
                 out += line.toLatin1() + "  ok\r\n";
@@ -61,33 +45,18 @@ struct RecordBoard {
     }
 };
 
-struct TransferFixture : ::testing::Test {
-    QTemporaryDir dir;
-    test::RecordingPrompter prompter;
-    Program program;
-    FakeChannel channel;
-    TerminalScreen screen;
+struct TransferFixture : test::EngineOnFakeChannel {
     RecordBoard board;
-    qint64 now = 0;
-    std::unique_ptr<Link> link;
-    CompileReport report;
-    std::unique_ptr<CompileEngine> engine;
     TransferHooks hooks;
     QStringList progress;
     int closed = 0, completed = 0, beeps = 0;
 
     void SetUp() override {
-        program.prompter = &prompter;
-        program.derived.WindowsFolder = test::TestHome();
+        EngineOnFakeChannel::SetUp();
         SetDerivedPaths(program.derived, QStringLiteral(KELPC_SOURCE_DATA), dir.path() + "/legacy");
-        program.settings.Delay4810 = QStringLiteral("0");
         program.settings.Delay7731 = QStringLiteral("0");
-        program.settings.Timeout = QStringLiteral("500");
         channel.responder = [this](const QByteArray& b) { return board.OnWrite(b); };
-        link = std::make_unique<Link>(program, &channel, &screen);
-        link->ticks = [this] { return ++now; };
         link->beep = [this] { ++beeps; };
-        engine = std::make_unique<CompileEngine>(program, *link, report);
         // Each turn of the event loop lets the next piece of the reply arrive.
         program.yield = [this] {
             if (!board.pending.empty()) {
@@ -116,7 +85,7 @@ struct TransferFixture : ::testing::Test {
         for (const QString& l : board.received) {
             if (l == QLatin1String("DECIMAL")) inUploader = true;
             if (!inUploader) lines << l;
-            if (l == QLatin1String("BASE @ HEX HERE U. BASE !")) inUploader = false;
+            if (l == test::kHereQuery) inUploader = false;
         }
         return lines;
     }
