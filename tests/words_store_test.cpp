@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -243,4 +244,82 @@ TEST_F(StoreTest, IncrementCountsOnTheRecordTheExactSeekFinds) {
     EXPECT_EQ(rom.Field(words::kReferences).toLongLong(), 1);
     ASSERT_TRUE(rom.SeekEqual("ABC"));
     EXPECT_TRUE(rom.Field(words::kReferences).isNull());
+}
+
+// With the keys held in memory (the build's way) every seek, count, add,
+// edit and delete gives what the index alone gives: the same steps run on
+// two copies of one file, one of them holding its keys, and both end as
+// written out here.
+TEST_F(StoreTest, KeysHeldInMemoryAnswerAsTheIndexDoes) {
+    const QString copyPath = dir.path() + QStringLiteral("/HELD.MDB");
+    ASSERT_TRUE(QFile::copy(path, copyPath));
+    WordsDatabase held;
+    ASSERT_TRUE(held.Open(copyPath)) << qPrintable(held.LastError());
+    ASSERT_TRUE(held.Rom().HoldKeysInMemory()) << qPrintable(held.LastError());
+
+    auto steps = [](IndexedTable& rom) {
+        QStringList log;
+        auto seek = [&](const QString& key) {
+            EXPECT_TRUE(rom.SeekEqual(key));
+            log << key + (rom.NoMatch() ? QStringLiteral(" none")
+                                        : QStringLiteral(" ") +
+                                              rom.Field(words::kDefinition).toString());
+        };
+        auto count = [&](const QString& key) {
+            bool found = false;
+            EXPECT_TRUE(rom.IncrementFieldOfKey(key, words::kReferences, &found));
+            log << key + (found ? QStringLiteral(" counted") : QStringLiteral(" not counted"));
+        };
+        auto add = [&](const QVariant& key, const QString& definition) {
+            rom.AddNew();
+            rom.SetField(words::kWord, key);
+            rom.SetField(words::kDefinition, definition);
+            EXPECT_TRUE(rom.Update());
+        };
+        count("DUP");
+        count("Dup");
+        add("DUP", "user DUP");
+        count("DUP");
+        seek("DUP");
+        EXPECT_TRUE(rom.Delete());  // the first DUP: the user's is first now
+        count("DUP");
+        seek("DUP");
+        seek("ABC");
+        EXPECT_TRUE(rom.Edit());
+        rom.SetField(words::kWord, "XYZ");
+        EXPECT_TRUE(rom.Update());
+        seek("ABC");
+        count("XYZ");
+        seek("XYZ");
+        add("NEW", "new");
+        seek("NEW");
+        EXPECT_TRUE(rom.Delete());
+        seek("NEW");
+        count("NEW");
+        add(42, "a number as key");  // stored as the text 42
+        seek("42");
+        count("42");
+        return log;
+    };
+    const QStringList expected = {
+        "DUP counted",   "Dup not counted", "DUP counted",   "DUP copy",
+        "DUP counted",   "DUP user DUP",    "ABC abc",       "ABC none",
+        "XYZ counted",   "XYZ abc",         "NEW new",       "NEW none",
+        "NEW not counted", "42 a number as key", "42 counted"};
+    EXPECT_EQ(steps(db.Rom()), expected);
+    EXPECT_EQ(steps(held.Rom()), expected);
+
+    auto table = [](IndexedTable& rom) {
+        QStringList rows;
+        EXPECT_TRUE(rom.MoveFirst());
+        while (!rom.EndOfTable()) {
+            rows << rom.Field(words::kWord).toString() + QLatin1Char('=') +
+                        rom.Field(words::kReferences).toString();
+            EXPECT_TRUE(rom.MoveNext());
+        }
+        return rows;
+    };
+    const QStringList rows = {"42=1", "AB=", "DUP=1", "SWAP=", "XYZ=1", "abc="};
+    EXPECT_EQ(table(db.Rom()), rows);
+    EXPECT_EQ(table(held.Rom()), rows);
 }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace kel {
 
 namespace {
@@ -102,9 +104,11 @@ bool IndexedTable::Open(const QString& indexName) {
 
 void IndexedTable::Close() {
     for (sqlite::Statement* s : {&seekEqual_, &seekAtOrAfter_, &first_, &last_, &next_, &insert_,
-                                 &update_, &delete_, &increment_})
+                                 &update_, &delete_, &increment_, &incrementRow_})
         s->Finalize();
     incrementField_ = -1;
+    keys_.clear();
+    keysHeld_ = false;
     open_ = false;
     hasRecord_ = false;
     havePosition_ = false;
@@ -127,37 +131,102 @@ bool IndexedTable::Fetch(sqlite::Statement& statement) {
     return ok;
 }
 
+bool IndexedTable::PrepareIncrement(int field) {
+    if (incrementField_ == field) return true;
+    increment_.Finalize();
+    incrementRow_.Finalize();
+    incrementField_ = -1;
+    const QString column = Quoted(fields_.at(field));
+    const QString keyColumn = Quoted(keyField_);
+    const QString head = QStringLiteral("UPDATE ") + Quoted(table_) + QStringLiteral(" SET ") +
+                         column + QStringLiteral(" = COALESCE(") + column +
+                         QStringLiteral(", 0) + 1 WHERE rowid = ");
+    // By key: the same record as SeekEqual's, the first by key, then rowid.
+    if (!increment_.Prepare(database_, head + QStringLiteral("(SELECT rowid FROM ") +
+                                           Quoted(table_) + QStringLiteral(" WHERE ") + keyColumn +
+                                           QStringLiteral(" = ?1 ORDER BY ") + keyColumn +
+                                           QStringLiteral(", rowid LIMIT 1)")) ||
+        !incrementRow_.Prepare(database_, head + QStringLiteral("?1")))
+        return false;
+    incrementField_ = field;
+    return true;
+}
+
 bool IndexedTable::IncrementFieldOfKey(const QString& key, const QString& name, bool* found) {
     if (found) *found = false;
     if (!open_) return false;
     const int field = FieldIndex(name);
-    if (field < 0) return false;
-    if (incrementField_ != field) {
-        increment_.Finalize();
-        incrementField_ = -1;
-        const QString column = Quoted(fields_.at(field));
-        const QString keyColumn = Quoted(keyField_);
-        // The same record as SeekEqual's: the first by key, then rowid.
-        if (!increment_.Prepare(database_,
-                                QStringLiteral("UPDATE ") + Quoted(table_) + QStringLiteral(" SET ") +
-                                    column + QStringLiteral(" = COALESCE(") + column +
-                                    QStringLiteral(", 0) + 1 WHERE rowid = (SELECT rowid FROM ") +
-                                    Quoted(table_) + QStringLiteral(" WHERE ") + keyColumn +
-                                    QStringLiteral(" = ?1 ORDER BY ") + keyColumn +
-                                    QStringLiteral(", rowid LIMIT 1)")))
-            return false;
-        incrementField_ = field;
+    if (field < 0 || !PrepareIncrement(field)) return false;
+    sqlite::Statement* statement = &increment_;
+    if (keysHeld_) {
+        const auto held = keys_.constFind(key);
+        if (held == keys_.constEnd()) return true;
+        statement = &incrementRow_;
+        statement->BindInt64(1, held->first());
+    } else {
+        statement->Bind(1, key);
     }
-    increment_.Bind(1, key);
-    const sqlite::Statement::Step step = increment_.Next();
-    increment_.Reset();
+    const sqlite::Statement::Step step = statement->Next();
+    statement->Reset();
     if (step == sqlite::Statement::Step::Error) return false;
     if (found) *found = sqlite3_changes(database_.Handle()) > 0;
     return true;
 }
 
+bool IndexedTable::HoldKeysInMemory() {
+    if (!open_) return false;
+    if (keysHeld_) return true;
+    // Only text keys: a bound text key never equals a key of another type.
+    sqlite::Statement all;
+    if (!all.Prepare(database_, QStringLiteral("SELECT rowid, ") + Quoted(keyField_) +
+                                    QStringLiteral(" FROM ") + Quoted(table_) +
+                                    QStringLiteral(" WHERE typeof(") + Quoted(keyField_) +
+                                    QStringLiteral(") = 'text' ORDER BY rowid")))
+        return false;
+    keys_.clear();
+    for (;;) {
+        const sqlite::Statement::Step step = all.Next();
+        if (step == sqlite::Statement::Step::Error) {
+            keys_.clear();
+            return false;
+        }
+        if (step == sqlite::Statement::Step::Done) break;
+        keys_[all.Column(1).toString()].append(all.ColumnInt64(0));
+    }
+    keysHeld_ = true;
+    return true;
+}
+
+void IndexedTable::ForgetHeldKey(const QVariant& key, qint64 rowid) {
+    if (!keysHeld_ || key.isNull()) return;
+    const auto held = keys_.find(key.toString());
+    if (held == keys_.end()) return;
+    held->removeOne(rowid);
+    if (held->isEmpty()) keys_.erase(held);
+}
+
+void IndexedTable::HoldKey(const QVariant& key, qint64 rowid) {
+    if (!keysHeld_ || key.isNull()) return;
+    if (key.typeId() != QMetaType::QString) {
+        // Stored as the database converts it, which need not be the
+        // variant's own text: the keys are no longer known.
+        keys_.clear();
+        keysHeld_ = false;
+        return;
+    }
+    QVector<qint64>& rowids = keys_[key.toString()];
+    rowids.insert(std::lower_bound(rowids.begin(), rowids.end(), rowid), rowid);
+}
+
 bool IndexedTable::SeekEqual(const QString& key) {
     if (!open_) return false;
+    if (keysHeld_ && !keys_.contains(key)) {
+        hasRecord_ = false;
+        havePosition_ = false;
+        mode_ = Mode::None;
+        noMatch_ = true;
+        return true;
+    }
     seekEqual_.Bind(1, key);
     const bool ok = Fetch(seekEqual_);
     noMatch_ = !hasRecord_;
@@ -227,7 +296,12 @@ bool IndexedTable::Update() {
     const bool ok = statement.Next() == sqlite::Statement::Step::Done;
     statement.Reset();
     if (!ok) return false;
-    if (mode_ == Mode::Adding) rowid_ = sqlite3_last_insert_rowid(database_.Handle());
+    if (mode_ == Mode::Adding) {
+        rowid_ = sqlite3_last_insert_rowid(database_.Handle());
+    } else if (hasRecord_) {
+        ForgetHeldKey(record_.value(keyIndex_), rowid_);
+    }
+    HoldKey(buffer_.value(keyIndex_), rowid_);
     record_ = buffer_;
     hasRecord_ = true;
     havePosition_ = true;
@@ -240,7 +314,10 @@ bool IndexedTable::Delete() {
     delete_.Bind(1, rowid_);
     const bool ok = delete_.Next() == sqlite::Statement::Step::Done;
     delete_.Reset();
-    if (ok) hasRecord_ = false;
+    if (ok) {
+        hasRecord_ = false;
+        ForgetHeldKey(record_.value(keyIndex_), rowid_);
+    }
     return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/words/Sqlite.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -72,6 +73,13 @@ public:
     // fails or the field is unknown.
     bool IncrementFieldOfKey(const QString& key, const QString& name, bool* found);
 
+    // Reads every key and its rowids into memory and keeps them there, up
+    // to date with Update and Delete, until Close: a seek for a key that is
+    // not there and IncrementFieldOfKey then need no search of the index.
+    // Only for a connection that is the file's one writer meanwhile (the
+    // words build): changes made through other connections go unseen.
+    bool HoldKeysInMemory();
+
     QString LastError() const { return database_.LastError(); }
 
 private:
@@ -79,6 +87,10 @@ private:
     bool Fetch(sqlite::Statement& statement);
     int FieldIndex(const QString& name) const;
     QString SelectHead() const;
+    bool PrepareIncrement(int field);
+    // The held keys after the current record was removed or added.
+    void ForgetHeldKey(const QVariant& key, qint64 rowid);
+    void HoldKey(const QVariant& key, qint64 rowid);
 
     sqlite::Database& database_;
     QString table_;
@@ -87,8 +99,14 @@ private:
     int keyIndex_ = 0;
 
     sqlite::Statement seekEqual_, seekAtOrAfter_, first_, last_, next_, insert_, update_, delete_;
-    sqlite::Statement increment_;  // prepared for one field at first use
+    // Prepared for one field at first use: by key, and by rowid for a key
+    // held in memory.
+    sqlite::Statement increment_, incrementRow_;
     int incrementField_ = -1;
+    // Every text key with the rowids of its records in rowid order (the
+    // order SeekEqual picks from), while keysHeld_.
+    QHash<QString, QVector<qint64>> keys_;
+    bool keysHeld_ = false;
     bool open_ = false;
 
     qint64 rowid_ = 0;

@@ -94,6 +94,16 @@ bool Statement::Bind(int index, const QVariant& value) {
     return true;
 }
 
+bool Statement::BindInt64(int index, qint64 value) {
+    if (!stmt_) return false;
+    const int rc = sqlite3_bind_int64(stmt_, index, value);
+    if (rc != SQLITE_OK) {
+        database_->TakeError(rc);
+        return false;
+    }
+    return true;
+}
+
 Statement::Step Statement::Next() {
     if (!stmt_) return Step::Error;
     const int rc = sqlite3_step(stmt_);

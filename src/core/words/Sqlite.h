@@ -62,6 +62,7 @@ public:
 
     // Parameters are numbered from 1. A null QVariant binds NULL.
     bool Bind(int index, const QVariant& value);
+    bool BindInt64(int index, qint64 value);
     Step Next();
     // Ready for new bindings and another run.
     void Reset();

@@ -175,6 +175,10 @@ BuildOutcome WordsBuild::Run(const BuildRequest& request) {
             return BuildOutcome::DatabaseFaulty;
         }
         if (request.oneTransaction) Check(database_.BeginBatch());
+        // The build is the file's only writer while it runs: the words it
+        // looks up are answered from memory, and only a count that changes
+        // or a definition recorded goes to the database.
+        Check(database_.Rom().HoldKeysInMemory());
 
         // 2.8 - 2.10: the progress display and the reading state.
         progressWidth_ = hooks.progressWidth ? hooks.progressWidth() : 0;
@@ -297,8 +301,8 @@ void WordsBuild::CountReferences() {
     IndexedTable& rom = database_.Rom();
     for (const QString& word : line_.split(QLatin1Char(' '))) {
         if (!IsCountedWord(word)) continue;
-        // One statement a word: found or not, the lookup and the count are
-        // the same step (the build's time is spent here).
+        // A word of the database is counted by one statement; any other
+        // word costs a look in the keys held in memory only.
         bool found = false;
         Check(rom.IncrementFieldOfKey(word, words::kReferences, &found));
     }
