@@ -1,27 +1,33 @@
 #include "core/compiler/DefiningWords.h"
 
-#include <QHash>
-
 #include <cctype>
 #include <cmath>
 
 namespace kel {
 
-DefinitionKind KindOfWord(const QString& word) {
-    static const QHash<QString, DefinitionKind> kinds = {
-        {QStringLiteral("VALUE"), DefinitionKind::SingleLine},
-        {QStringLiteral("CONSTANT"), DefinitionKind::SingleLine},
-        {QStringLiteral("2CONSTANT"), DefinitionKind::SingleLine},
-        {QStringLiteral("VARIABLE"), DefinitionKind::SingleLine},
-        {QStringLiteral("2VARIABLE"), DefinitionKind::SingleLine},
-        {QStringLiteral("MARKER"), DefinitionKind::SingleLine},
-        {QStringLiteral("USER"), DefinitionKind::SingleLine},
-        {QStringLiteral("DEFER"), DefinitionKind::SingleLine},
-        {QStringLiteral(":"), DefinitionKind::Colon},
-        {QStringLiteral("CODE"), DefinitionKind::Code},
-        {QStringLiteral("CREATE"), DefinitionKind::Create},
+DefinitionKind KindOfWord(QStringView word) {
+    struct Entry {
+        QLatin1String word;
+        DefinitionKind kind;
     };
-    return kinds.value(word, DefinitionKind::None);
+    // Looked up for every word of every line the build reads: compared in
+    // place, without a string made for each word.
+    static const Entry kinds[] = {
+        {QLatin1String("VALUE"), DefinitionKind::SingleLine},
+        {QLatin1String("CONSTANT"), DefinitionKind::SingleLine},
+        {QLatin1String("2CONSTANT"), DefinitionKind::SingleLine},
+        {QLatin1String("VARIABLE"), DefinitionKind::SingleLine},
+        {QLatin1String("2VARIABLE"), DefinitionKind::SingleLine},
+        {QLatin1String("MARKER"), DefinitionKind::SingleLine},
+        {QLatin1String("USER"), DefinitionKind::SingleLine},
+        {QLatin1String("DEFER"), DefinitionKind::SingleLine},
+        {QLatin1String(":"), DefinitionKind::Colon},
+        {QLatin1String("CODE"), DefinitionKind::Code},
+        {QLatin1String("CREATE"), DefinitionKind::Create},
+    };
+    for (const Entry& entry : kinds)
+        if (word == entry.word) return entry.kind;
+    return DefinitionKind::None;
 }
 
 DefinitionKind FindDefiningWord(const QString& line, int& position) {
@@ -31,7 +37,7 @@ DefinitionKind FindDefiningWord(const QString& line, int& position) {
         int space = static_cast<int>(line.indexOf(QLatin1Char(' '), start));
         const bool last = space < 0;
         if (last) space = length;
-        const DefinitionKind kind = KindOfWord(line.mid(start, space - start));
+        const DefinitionKind kind = KindOfWord(QStringView(line).sliced(start, space - start));
         position = space + 2;  // just after the space
         if (kind != DefinitionKind::None) return kind;
         if (last) return DefinitionKind::None;
@@ -100,6 +106,9 @@ double DecimalPrefix(const QString& word) {
 
 bool IsCountedWord(const QString& word) {
     if (word.isEmpty()) return false;
+    // Only a negative number can round to -1: any other word is counted
+    // without being read as one.
+    if (word.at(0) != QLatin1Char('-')) return true;
     return std::nearbyint(DecimalPrefix(word)) != -1.0;
 }
 

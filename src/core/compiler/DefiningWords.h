@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace kel {
 
@@ -14,7 +15,10 @@ enum class DefinitionKind {
 };
 
 // The kind of one word (exact, case-sensitive comparison).
-DefinitionKind KindOfWord(const QString& word);
+DefinitionKind KindOfWord(QStringView word);
+inline DefinitionKind KindOfWord(const QString& word) {
+    return KindOfWord(QStringView(word));
+}
 
 // Searches line from position (1-based) word by word, words being separated
 // by single spaces. On a defining word returns its kind with position just

@@ -49,9 +49,14 @@ QString ShortenName(const QString& name) {
 
 namespace {
 
+QStringView TrimmedRight(QStringView word) {
+    while (!word.isEmpty() && word.back() == QLatin1Char(' ')) word.chop(1);
+    return word;
+}
+
 // Words that take the next word of the line as their argument, whatever it
 // looks like: a "\" or "(" after them is no comment.
-bool TakesNextWordAsArgument(const QString& word) {
+bool TakesNextWordAsArgument(QStringView word) {
     static const char* const kParsingWords[] = {"POSTPONE", "[COMPILE]", "[']",
                                                 "'",        "[CHAR]",    "CHAR"};
     for (const char* parsing : kParsingWords)
@@ -71,7 +76,7 @@ QString CompactLine(const QString& line) {
     const int length = text.size();
     auto at = [&](int pos) { return text.at(pos - 1); };
     auto startsAt = [&](int pos, const char* what) {
-        return text.mid(pos - 1).startsWith(QLatin1String(what));
+        return pos - 1 <= length && QStringView(text).sliced(pos - 1).startsWith(QLatin1String(what));
     };
     // A backslash between blanks comments out the rest of the line (the
     // blank after it may be one the line ends in).
@@ -81,6 +86,7 @@ QString CompactLine(const QString& line) {
         return pos == length && endsInBlank && at(pos) == QLatin1Char('\\');
     };
     QString result;
+    result.reserve(length);
     int pos = 1;
     bool inQuote = false;
     bool argumentNext = false;
@@ -102,21 +108,20 @@ QString CompactLine(const QString& line) {
                 }
             }
         }
-        QString word;
+        // The word runs from here to the space after it (taken with it).
+        const int wordStart = pos;
         bool endedOnSpace = false;
         // The text that ".(" prints runs to the closing parenthesis as it is.
         if (!inQuote && !argument && startsAt(pos, ".(") &&
             (pos + 2 > length || at(pos + 2) == QLatin1Char(' '))) {
             while (pos <= length) {
                 const QChar c = at(pos);
-                word += c;
                 ++pos;
                 if (c == QLatin1Char(')')) break;
             }
         }
         while (pos <= length) {
             const QChar c = at(pos);
-            word += c;
             ++pos;
             // An argument is a word of its own, never the start of a string.
             if (c == QLatin1Char('"') && !argument) inQuote = !inQuote;
@@ -125,11 +130,12 @@ QString CompactLine(const QString& line) {
                 break;
             }
         }
+        const QStringView word = QStringView(text).sliced(wordStart - 1, pos - wordStart);
         if (endedOnSpace && !inQuote) {
             while (pos <= length && at(pos) == QLatin1Char(' ')) ++pos;
         }
         result += word;
-        if (!inQuote && !argument && TakesNextWordAsArgument(TrimTrailingSpaces(word)))
+        if (!inQuote && !argument && TakesNextWordAsArgument(TrimmedRight(word)))
             argumentNext = true;
         if (!endedOnSpace) break;
     }
