@@ -100,8 +100,17 @@ qint64 Baseline(Program& program, const QStringList& files, const QString& datab
     return ns;
 }
 
-qint64 Build(Program& program, const QString& source, const QString& database, bool oneTransaction,
-             int* linesRead) {
+struct BuildTimes {
+    qint64 whole = -1;  // the whole run
+    // From the progress display (the template copied, the database opened)
+    // to the words window shown again (the last commit made, the file
+    // closed): the reading loop and what it wrote.
+    qint64 reading = -1;
+    int definitions = 0;
+};
+
+BuildTimes Build(Program& program, const QString& source, const QString& database,
+                 bool oneTransaction, int* linesRead) {
     WordsBuild build(program);
     BuildRequest request;
     request.sourcePath = source;
@@ -110,16 +119,33 @@ qint64 Build(Program& program, const QString& source, const QString& database, b
     request.makeCurrentDatabase = false;
     request.oneTransaction = oneTransaction;
     QElapsedTimer timer;
+    qint64 readingStart = -1, readingEnd = -1;
+    build.hooks.showProgressDisplay = [&](const QString&) { readingStart = timer.nsecsElapsed(); };
+    build.hooks.showWordsWindow = [&] { readingEnd = timer.nsecsElapsed(); };
     timer.start();
     const BuildOutcome outcome = build.Run(request);
-    const qint64 ns = timer.nsecsElapsed();
+    BuildTimes times;
+    times.whole = timer.nsecsElapsed();
     *linesRead = build.LinesRead;
-    if (outcome != BuildOutcome::Finished) {
+    if (outcome != BuildOutcome::Finished || readingStart < 0 || readingEnd < 0) {
         std::fprintf(stderr, "build failed: %s\n", qPrintable(build.ErrorText));
-        return -1;
+        return {};
     }
-    std::printf("  build: %d definitions recorded\n", build.DefinitionsRecorded);
-    return ns;
+    times.reading = readingEnd - readingStart;
+    times.definitions = build.DefinitionsRecorded;
+    return times;
+}
+
+// The best of `rounds` builds of source, each on a fresh copy of the template.
+BuildTimes BestBuild(Program& program, const QString& source, const QString& database,
+                     bool oneTransaction, int rounds, int* linesRead) {
+    BuildTimes best;
+    for (int i = 0; i < rounds; ++i) {
+        const BuildTimes times = Build(program, source, database, oneTransaction, linesRead);
+        if (times.reading < 0) return {};
+        if (best.reading < 0 || times.reading < best.reading) best = times;
+    }
+    return best;
 }
 
 double PerSecond(int lines, qint64 ns) {
@@ -130,9 +156,9 @@ double PerSecond(int lines, qint64 ns) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString gforth = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                    : QStringLiteral("/usr/share/gforth");
-    const int autocommitLines = argc > 2 ? std::atoi(argv[2]) : 400;
+    const QString gforth =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/usr/share/gforth");
+    const int autocommitLines = argc > 2 ? std::atoi(argv[2]) : 2000;
 
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
@@ -157,57 +183,55 @@ int main(int argc, char** argv) {
     const QString source = dir.path() + QStringLiteral("/MAIN.KEL");
 
     int buildLines = 0, baseLines = 0;
-    const qint64 buildNs = Build(program, source, dir.path() + QStringLiteral("/MAIN.MDB"), true,
-                                 &buildLines);
-    if (buildNs < 0) return 1;
+    const BuildTimes whole =
+        Build(program, source, dir.path() + QStringLiteral("/MAIN.MDB"), true, &buildLines);
+    if (whole.whole < 0) return 1;
+    std::printf("  build: %d definitions recorded\n", whole.definitions);
+    const qint64 buildNs = whole.whole;
     const qint64 baseNs = Baseline(program, files, program.derived.DefaultDatabasePath, &baseLines);
     if (baseNs < 0) return 1;
     const double build = PerSecond(buildLines, buildNs);
     const double base = PerSecond(baseLines, baseNs);
     std::printf("build, one transaction:      %9.0f lines/s (%d lines, %.3f s)\n", build,
                 buildLines, buildNs / 1e9);
-    std::printf("read, tokenise and look up:  %9.0f lines/s (%d lines, %.3f s)\n", base,
-                baseLines, baseNs / 1e9);
-    std::printf("ratio build / baseline time: %9.2f (goal <= 3)\n",
-                base > 0 ? base / build : 0.0);
+    std::printf("read, tokenise and look up:  %9.0f lines/s (%d lines, %.3f s)\n", base, baseLines,
+                baseNs / 1e9);
+    std::printf("ratio build / baseline time: %9.2f (goal <= 3)\n", base > 0 ? base / build : 0.0);
 
     // One transaction per statement, on the first lines of the corpus only:
-    // on a real disk each commit waits for it.
-    QFile first(files.first());
-    if (!first.open(QIODevice::ReadOnly)) return 1;
-    QList<QByteArray> lines = first.readAll().split('\n');
+    // on a real disk each commit waits for it. The same lines are built
+    // with one transaction; each way the best of three rounds counts.
     QByteArray part;
-    for (int i = 0; i < std::min<int>(autocommitLines, lines.size()); ++i) part += lines.at(i) + "\n";
+    int partWanted = autocommitLines;
+    for (const QString& file : files) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return 1;
+        QList<QByteArray> lines = f.readAll().split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        for (int i = 0; i < lines.size() && partWanted > 0; ++i, --partWanted)
+            part += lines.at(i) + "\n";
+        if (partWanted == 0) break;
+    }
     QFile partFile(dir.path() + QStringLiteral("/PART.KEL"));
     if (!partFile.open(QIODevice::WriteOnly) || partFile.write(part) != part.size()) return 1;
     partFile.close();
     int partLines = 0, batchLines = 0;
     const QString partSource = partFile.fileName();
-    const qint64 autoNs = Build(program, partSource, dir.path() + QStringLiteral("/PART.MDB"),
-                                false, &partLines);
-    const qint64 batchNs = Build(program, partSource, dir.path() + QStringLiteral("/PARTB.MDB"),
-                                 true, &batchLines);
-    if (autoNs < 0 || batchNs < 0) return 1;
-    // What a build costs before its first line (the template copied, the
-    // database opened, the statements prepared), measured on a file of one
-    // comment line and taken out, so that the figures compare the reading
-    // loops themselves.
-    QFile emptyFile(dir.path() + QStringLiteral("/EMPTY.KEL"));
-    if (!emptyFile.open(QIODevice::WriteOnly) || emptyFile.write("\\ nothing\n") < 0) return 1;
-    emptyFile.close();
-    int emptyLines = 0;
-    const qint64 startAuto = Build(program, emptyFile.fileName(),
-                                   dir.path() + QStringLiteral("/EMPTYA.MDB"), false, &emptyLines);
-    const qint64 startBatch = Build(program, emptyFile.fileName(),
-                                    dir.path() + QStringLiteral("/EMPTYB.MDB"), true, &emptyLines);
-    if (startAuto < 0 || startBatch < 0) return 1;
-    std::printf("start of a build: %.1f ms (one transaction), %.1f ms (per statement)\n",
-                startBatch / 1e6, startAuto / 1e6);
-    const double autocommit = PerSecond(partLines, std::max<qint64>(1, autoNs - startAuto));
-    const double batched = PerSecond(batchLines, std::max<qint64>(1, batchNs - startBatch));
-    std::printf("build, transaction per statement: %9.0f lines/s (%d lines, %.3f s, start excluded)\n", autocommit,
-                partLines, autoNs / 1e9);
-    std::printf("build, one transaction, same lines: %7.0f lines/s (start excluded)\n", batched);
+    const BuildTimes autoTimes = BestBuild(
+        program, partSource, dir.path() + QStringLiteral("/PART.MDB"), false, 3, &partLines);
+    const BuildTimes batchTimes = BestBuild(
+        program, partSource, dir.path() + QStringLiteral("/PARTB.MDB"), true, 3, &batchLines);
+    if (autoTimes.reading < 0 || batchTimes.reading < 0) return 1;
+    const double autocommit = PerSecond(partLines, autoTimes.reading);
+    const double batched = PerSecond(batchLines, batchTimes.reading);
+    std::printf(
+        "start of a build (template copied, database opened): %.1f ms (one transaction), "
+        "%.1f ms (per statement), not counted below\n",
+        (batchTimes.whole - batchTimes.reading) / 1e6, (autoTimes.whole - autoTimes.reading) / 1e6);
+    std::printf("build, transaction per statement: %9.0f lines/s (%d lines, %.3f s)\n", autocommit,
+                partLines, autoTimes.reading / 1e9);
+    std::printf("build, one transaction, same lines: %7.0f lines/s (%d lines, %.3f s)\n", batched,
+                batchLines, batchTimes.reading / 1e9);
     std::printf("speed-up of one transaction: %9.1f x (goal >= 100; whole-corpus rate %.0f x)\n",
                 autocommit > 0 ? batched / autocommit : 0.0,
                 autocommit > 0 ? build / autocommit : 0.0);

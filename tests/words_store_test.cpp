@@ -261,9 +261,9 @@ TEST_F(StoreTest, KeysHeldInMemoryAnswerAsTheIndexDoes) {
         QStringList log;
         auto seek = [&](const QString& key) {
             EXPECT_TRUE(rom.SeekEqual(key));
-            log << key + (rom.NoMatch() ? QStringLiteral(" none")
-                                        : QStringLiteral(" ") +
-                                              rom.Field(words::kDefinition).toString());
+            log << key + (rom.NoMatch()
+                              ? QStringLiteral(" none")
+                              : QStringLiteral(" ") + rom.Field(words::kDefinition).toString());
         };
         auto count = [&](const QString& key) {
             bool found = false;
@@ -302,10 +302,9 @@ TEST_F(StoreTest, KeysHeldInMemoryAnswerAsTheIndexDoes) {
         return log;
     };
     const QStringList expected = {
-        "DUP counted",   "Dup not counted", "DUP counted",   "DUP copy",
-        "DUP counted",   "DUP user DUP",    "ABC abc",       "ABC none",
-        "XYZ counted",   "XYZ abc",         "NEW new",       "NEW none",
-        "NEW not counted", "42 a number as key", "42 counted"};
+        "DUP counted",  "Dup not counted", "DUP counted",     "DUP copy",           "DUP counted",
+        "DUP user DUP", "ABC abc",         "ABC none",        "XYZ counted",        "XYZ abc",
+        "NEW new",      "NEW none",        "NEW not counted", "42 a number as key", "42 counted"};
     EXPECT_EQ(steps(db.Rom()), expected);
     EXPECT_EQ(steps(held.Rom()), expected);
 

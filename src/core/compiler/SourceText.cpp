@@ -76,7 +76,8 @@ QString CompactLine(const QString& line) {
     const int length = text.size();
     auto at = [&](int pos) { return text.at(pos - 1); };
     auto startsAt = [&](int pos, const char* what) {
-        return pos - 1 <= length && QStringView(text).sliced(pos - 1).startsWith(QLatin1String(what));
+        return pos - 1 <= length &&
+               QStringView(text).sliced(pos - 1).startsWith(QLatin1String(what));
     };
     // A backslash between blanks comments out the rest of the line (the
     // blank after it may be one the line ends in).
