@@ -7,6 +7,7 @@
 #include "core/link/TerminalScreen.h"
 #include "support/FakeChannel.h"
 #include "support/RecordingPrompter.h"
+#include "support/ScreenWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -84,10 +85,7 @@ struct PasteFixture : ::testing::Test {
                 channel.Feed(reply(line));
             }
         };
-        ScreenMetrics m;
-        m.areaWidth = 640;
-        m.areaHeight = 400;
-        screen.MeasureScreen(m);
+        screen.MeasureScreen(test::CharacterWindow(80, 25));
         screen.ClearScreen();
     }
     PasteOutcome Paste(const QString& text) {

@@ -3,6 +3,8 @@
 #include "support/FakeChannel.h"
 #include "core/link/TerminalScreen.h"
 
+#include "support/ScreenWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -24,17 +26,6 @@ struct RecordingSurface : ScreenSurface {
     }
 };
 
-// 8 x 16 pixel characters; the window is columns x rows characters.
-ScreenMetrics Window(int columns, int rows) {
-    ScreenMetrics m;
-    m.charWidth = 8;
-    m.meanCharWidth = 8;
-    m.charHeight = 16;
-    m.areaWidth = columns * 8;
-    m.areaHeight = rows * 16;
-    return m;
-}
-
 struct ScreenFixture : ::testing::Test {
     TerminalScreen screen;
     RecordingSurface surface;
@@ -48,7 +39,7 @@ struct ScreenFixture : ::testing::Test {
     }
     // A new window size, then a cleared screen as opening the channel leaves it.
     void Resize(int columns, int rows) {
-        screen.MeasureScreen(Window(columns, rows));
+        screen.MeasureScreen(test::CharacterWindow(columns, rows));
         screen.ClearScreen();
         surface.calls.clear();
     }
@@ -58,7 +49,7 @@ struct ScreenFixture : ::testing::Test {
 TEST_F(ScreenFixture, MeasuringRedrawsWithTheCurrentLineAtTheBottom) {
     screen.DrawReceived("top\r\nnow");
     surface.calls.clear();
-    screen.MeasureScreen(Window(40, 4));
+    screen.MeasureScreen(test::CharacterWindow(40, 4));
     EXPECT_EQ(surface.calls, (QStringList{"clear", "text 0,32 top", "text 0,48 now"}));
     EXPECT_EQ(screen.Y(), 48);
     EXPECT_EQ(screen.X(), 24);  // x is kept
@@ -149,7 +140,7 @@ TEST_F(ScreenFixture, BackspaceAtColumnZeroDoesNothingElsewhereMovesLeftWithoutE
 }
 
 TEST_F(ScreenFixture, BackspaceUsesTheDrawnWidthOfTheLine) {
-    ScreenMetrics m = Window(80, 25);
+    ScreenMetrics m = test::CharacterWindow(80, 25);
     m.textWidth = [](const QString& t) { return t.size() * 10.0; };
     screen.MeasureScreen(m);
     screen.DrawReceived("abcd\b");
@@ -293,7 +284,7 @@ namespace {
 TEST_F(ScreenFixture, TheLineBeingWrittenIsAlwaysWhollyVisible) {
     for (const double height : {16.0 * 25, 100.0, 173.0, 47.0, 33.0}) {
         SCOPED_TRACE(height);
-        ScreenMetrics m = Window(80, 25);
+        ScreenMetrics m = test::CharacterWindow(80, 25);
         m.areaHeight = height;
         screen.MeasureScreen(m);
         screen.ClearScreen();

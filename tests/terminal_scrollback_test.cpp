@@ -3,20 +3,12 @@
 #include "core/link/Scrollback.h"
 #include "core/link/TerminalScreen.h"
 
+#include "support/ScreenWindow.h"
+
 #include <gtest/gtest.h>
 
 namespace kel {
 namespace {
-
-ScreenMetrics Window(int columns, int rows) {
-    ScreenMetrics m;
-    m.charWidth = 8;
-    m.meanCharWidth = 8;
-    m.charHeight = 16;
-    m.areaWidth = columns * 8;
-    m.areaHeight = rows * 16;
-    return m;
-}
 
 QStringList Kept(const Scrollback& history) {
     QStringList lines;
@@ -27,7 +19,7 @@ QStringList Kept(const Scrollback& history) {
 struct ScrollbackScreen : ::testing::Test {
     TerminalScreen screen;
     ScrollbackScreen() {
-        screen.MeasureScreen(Window(40, 5));
+        screen.MeasureScreen(test::CharacterWindow(40, 5));
         screen.ClearScreen();
     }
 };
@@ -52,7 +44,7 @@ TEST_F(ScrollbackScreen, KeepsEveryFinishedLineAsTheBoardLeftIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.received);
         TerminalScreen fresh;
-        fresh.MeasureScreen(Window(40, 5));
+        fresh.MeasureScreen(test::CharacterWindow(40, 5));
         fresh.ClearScreen();
         fresh.DrawReceived(c.received);
         EXPECT_EQ(Kept(fresh.History()), c.kept);

@@ -310,8 +310,8 @@ struct KelsimTerminal : ::testing::Test {
 TEST_F(KelsimTerminal, PastedLinesAreAnsweredOneByOneAndRecalledLinesAgain) {
     window->PasteText(QStringLiteral(": SQ DUP * ;\n5 SQ .\n7 SQ ."));
     EXPECT_TRUE(prompter.boxes.isEmpty());
-    // Each line's reply came before the next line was sent: the echo and
-    // the answer share one line of the screen.
+    // Every pasted line was answered by the board on the line of its echo,
+    // in order (that each waits for its reply is shown on the in-memory board).
     const QStringList kept = Kept();
     const int define = static_cast<int>(kept.indexOf(QRegularExpression("^: SQ DUP \\* ; +ok$")));
     ASSERT_GE(define, 0) << kept.join('|').toStdString();

@@ -182,10 +182,10 @@ void TerminalWindow::PaintSelection(QPainter& p) const {
     const ScreenMetrics& m = screen_.Metrics();
     const qint64 dropped = screen_.History().Dropped();
     const qint64 top = TopLineShown() + dropped;
-    const Cell& from = std::min(anchor_, end_, [](const Cell& a, const Cell& b) {
-        return a.line < b.line || (a.line == b.line && a.column < b.column);
-    });
-    const Cell& to = &from == &anchor_ ? end_ : anchor_;
+    const bool backwards =
+        end_.line < anchor_.line || (end_.line == anchor_.line && end_.column < anchor_.column);
+    const Cell& from = backwards ? end_ : anchor_;
+    const Cell& to = backwards ? anchor_ : end_;
     const int columns = static_cast<int>(drawingArea().width() / m.charWidth) + 1;
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     for (int i = 0; i < screen_.ScreenRows(); ++i) {
