@@ -2,6 +2,7 @@
 
 #include "gui/app/CapsLockKey.h"
 #include "gui/app/CompilerHub.h"
+#include "gui/common/DialogFocus.h"
 #include "gui/editor/EditCommandsMenu.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/editor/FindCommands.h"
@@ -12,6 +13,7 @@
 #include "gui/words/WordsHub.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLayout>
@@ -31,6 +33,9 @@ MainWindow::MainWindow(QWidget* parent) : MainFrame(parent), prompter_(this) {
     resize(1000, 700);
 
     program_.prompter = &prompter_;
+    // Focus goes back where it was after every dialog of the program.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        DialogFocus::Install(*app);
     capsLock_.SetKeyboard(HostCapsLockKeyboard());
     program_.yield = [] { QCoreApplication::processEvents(); };
 

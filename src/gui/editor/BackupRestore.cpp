@@ -7,6 +7,7 @@
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
+#include "gui/editor/SourceTextEdit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -54,6 +55,12 @@ BackupFrame::BackupFrame(EditorWindow& window) : QGroupBox(kRestoreFrameCaption)
 }
 
 void BackupFrame::ShowChoice(bool shown) {
+    // The list or a button going out of sight with the focus would leave the
+    // window without it: the text takes it back first.
+    if (!shown) {
+        QWidget* focused = window()->focusWidget();
+        if (focused && isAncestorOf(focused)) window_.text()->setFocus();
+    }
     setVisible(shown);
     list_->setVisible(shown);
     ok_->setVisible(shown);
