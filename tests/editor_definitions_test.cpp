@@ -4,6 +4,7 @@
 #include "core/compiler/SourceFile.h"
 #include "core/editor/ForthSyntax.h"
 #include "core/editor/IncludeTreeWords.h"
+#include "core/words/TemplateSource.h"
 #include "gui/editor/DefinitionCommands.h"
 #include "gui/editor/EditorFiles.h"
 #include "support/EditorFixture.h"
@@ -285,4 +286,38 @@ TEST_F(DefinitionWindowTest, CtrlClickOpensTheIncludedFileOrGoesToTheDefinition)
                       w->text()->cursorRect(at).center());
     EXPECT_EQ(workspace->CurrentEditorWindow(), w);
     EXPECT_EQ(workspace->OpenEditors().size(), 3);
+}
+
+TEST_F(DefinitionWindowTest, F12OnABoardWordSaysSoFromTheWordsDatabase) {
+    Tree tree(home.path());
+    program().derived.DefaultDatabasePath = home.path() + "/W4810ANS.MDB";
+    QString error;
+    ASSERT_TRUE(WriteTemplateDatabase(
+        program().derived.DefaultDatabasePath,
+        {{"DUP", "( x -- x x ) copies the top of the stack"}, {"*", ""}}, {}, &error))
+        << error.toStdString();
+    gui::EditorWindow* w = Open(tree.main);
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        int line, column;
+        const char* said;
+    } cases[] = {
+        {5, 10, "DUP is the board's own word: ( x -- x x ) copies the top of the stack"},
+        {5, 14, "* is the board's own word."},
+    };
+    for (const Case& c : cases) {
+        Focus(w);
+        Caret(w, c.line, c.column);
+        w->action("mnuDGoTo")->trigger();
+        ASSERT_FALSE(prompter.texts().isEmpty());
+        EXPECT_EQ(prompter.texts().last(), c.said);
+    }
+    // A word neither the tree nor the database knows keeps the first message.
+    Focus(w);
+    Caret(w, 6, 0);
+    w->ReplaceSelection("NOWHERE ");
+    Caret(w, 6, 2);
+    w->action("mnuDGoTo")->trigger();
+    EXPECT_TRUE(
+        prompter.texts().last().startsWith("NOWHERE is not defined in the include tree of "));
 }

@@ -4,6 +4,7 @@
 #include "core/compiler/SourceFile.h"
 #include "core/editor/ForthSyntax.h"
 #include "core/editor/IncludeTarget.h"
+#include "core/words/BoardWords.h"
 #include "gui/common/MainFrame.h"
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorNavigation.h"
@@ -123,6 +124,11 @@ void DefinitionCommands::GoToDefinition(EditorWindow& window) {
     const std::optional<WordPlace> place =
         tree->DefinitionSeenAt(word, window.diskPath(), c.blockNumber() + 1, c.positionInBlock());
     if (!place) {
+        if (const std::optional<QString> description =
+                BoardWordDescription(workspace_.program(), window.diskPath(), word)) {
+            prompter.Inform(PromptIcon::Information, BoardWordMessage(word, *description));
+            return;
+        }
         prompter.Inform(PromptIcon::Information,
                         word.toUpper() + QStringLiteral(" is not defined in the include tree of ") +
                             window.caption() +
