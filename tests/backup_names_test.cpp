@@ -66,66 +66,64 @@ TEST(ProbeBackup, TellsMissingFromUnreadable) {
     EXPECT_TRUE(ProbeBackup(f.path("LOOP.001.KEL")).failed());
 }
 
-TEST(SuggestBackup, FirstBackupEndsIn001) {
-    BackupFolder f;
-    f.touch("DEMO.KEL");
-    test::RecordingPrompter prompter;
-    const auto s = SuggestBackup(prompter, f.caption("DEMO.KEL"), "X\r\n");
-    ASSERT_TRUE(s.has_value());
-    EXPECT_EQ(s->fileName, "DEMO.001.KEL");
-    EXPECT_EQ(s->folder, f.upperFolder());
-    EXPECT_TRUE(prompter.boxes.isEmpty());
+// The suggested name: one above the highest backup there (gaps stay), a
+// .KEL backup whatever the file's own extension, the folder's stem when the
+// only dot is in a folder name. Nothing is shown.
+TEST(SuggestBackup, TheNextFreeNumberInTheFilesFolder) {
+    const struct {
+        const char* caption;
+        QStringList files, folders;
+        const char* text;
+        const char* suggested;
+    } cases[] = {
+        {"DEMO.KEL", {"DEMO.KEL"}, {}, "X\r\n", "DEMO.001.KEL"},
+        {"DEMO.KEL", {"demo.001.kel", "Demo.003.Kel"}, {}, "X", "DEMO.004.KEL"},
+        {"NOTES.TXT", {}, {}, "X", "NOTES.001.KEL"},
+        {"MY.DIR/TEST", {}, {"MY.DIR"}, "X", "MY.001.KEL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.suggested);
+        BackupFolder f;
+        for (const QString& file : c.files) f.touch(file);
+        for (const QString& folder : c.folders) ASSERT_TRUE(QDir().mkpath(f.path(folder)));
+        test::RecordingPrompter prompter;
+        const auto s = SuggestBackup(prompter, f.caption(c.caption), c.text);
+        ASSERT_TRUE(s.has_value());
+        EXPECT_EQ(s->fileName, c.suggested);
+        EXPECT_EQ(s->folder, f.upperFolder());
+        EXPECT_TRUE(prompter.boxes.isEmpty());
+    }
 }
 
-TEST(SuggestBackup, NextIsOneAboveTheHighestGapsStay) {
-    BackupFolder f;
-    f.touch("demo.001.kel");
-    f.touch("Demo.003.Kel");
-    test::RecordingPrompter prompter;
-    const auto s = SuggestBackup(prompter, f.caption("DEMO.KEL"), "X");
-    ASSERT_TRUE(s.has_value());
-    EXPECT_EQ(s->fileName, "DEMO.004.KEL");
-}
-
-TEST(SuggestBackup, OtherExtensionsGetKelBackups) {
-    BackupFolder f;
-    test::RecordingPrompter prompter;
-    const auto s = SuggestBackup(prompter, f.caption("NOTES.TXT"), "X");
-    ASSERT_TRUE(s.has_value());
-    EXPECT_EQ(s->fileName, "NOTES.001.KEL");
-}
-
-TEST(SuggestBackup, DotOnlyInAFolderNameUsesTheFolderStem) {
-    BackupFolder f;
-    ASSERT_TRUE(QDir().mkpath(f.path("MY.DIR")));
-    test::RecordingPrompter prompter;
-    const auto s = SuggestBackup(prompter, f.caption("MY.DIR/TEST"), "X");
-    ASSERT_TRUE(s.has_value());
-    EXPECT_EQ(s->folder, f.upperFolder());
-    EXPECT_EQ(s->fileName, "MY.001.KEL");
-}
-
-TEST(SuggestBackup, Backup999RefusesEvenWithLowerNumbersFree) {
-    BackupFolder f;
-    f.touch("DEMO.999.KEL");
-    test::RecordingPrompter prompter;
-    EXPECT_FALSE(SuggestBackup(prompter, f.caption("DEMO.KEL"), "X").has_value());
-    ASSERT_EQ(prompter.boxes.size(), 1);
-    EXPECT_EQ(prompter.boxes[0].title, kProgramTitle);
-    EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Information);
-    EXPECT_EQ(prompter.lastText(),
-              "Can't make back-up file, " + f.caption("DEMO") + ".999.KEL already exists");
-}
-
-TEST(SuggestBackup, UnexpectedProbeErrorStopsTheScan) {
-    BackupFolder f;
-    ASSERT_TRUE(QDir().mkpath(f.path("DEMO.500.KEL")));
-    f.touch("DEMO.100.KEL");
-    test::RecordingPrompter prompter;
-    EXPECT_FALSE(SuggestBackup(prompter, f.caption("DEMO.KEL"), "X").has_value());
-    ASSERT_EQ(prompter.boxes.size(), 1);
-    EXPECT_TRUE(prompter.lastText().startsWith("Can't make back-up file, "));
-    EXPECT_FALSE(prompter.lastText().contains("already exists"));
+// No suggestion when number 999 is taken, even with lower numbers free, or
+// when a name on the way cannot be looked at (the scan stops there and says
+// why, not "already exists").
+TEST(SuggestBackup, RefusedWhen999IsTakenOrAProbeFails) {
+    const struct {
+        QStringList files, folders;
+        bool alreadyExists;
+    } cases[] = {
+        {{"DEMO.999.KEL"}, {}, true},
+        {{"DEMO.100.KEL"}, {"DEMO.500.KEL"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alreadyExists ? "999 taken" : "probe fails");
+        BackupFolder f;
+        for (const QString& file : c.files) f.touch(file);
+        for (const QString& folder : c.folders) ASSERT_TRUE(QDir().mkpath(f.path(folder)));
+        test::RecordingPrompter prompter;
+        EXPECT_FALSE(SuggestBackup(prompter, f.caption("DEMO.KEL"), "X").has_value());
+        ASSERT_EQ(prompter.boxes.size(), 1);
+        EXPECT_EQ(prompter.boxes[0].title, kProgramTitle);
+        EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Information);
+        if (c.alreadyExists) {
+            EXPECT_EQ(prompter.lastText(),
+                      "Can't make back-up file, " + f.caption("DEMO") + ".999.KEL already exists");
+        } else {
+            EXPECT_TRUE(prompter.lastText().startsWith("Can't make back-up file, "));
+            EXPECT_FALSE(prompter.lastText().contains("already exists"));
+        }
+    }
 }
 
 TEST(SuggestBackup, UntitledOrEmptyWindowsAreRefused) {
