@@ -320,7 +320,9 @@ TEST_F(KelsimTerminal, PastedLinesAreAnsweredOneByOneAndRecalledLinesAgain) {
     // The last piece was typed without a line end: Enter sends it.
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_TRUE(KeptLineStarting(QStringLiteral("7 SQ . 49 "))) << Kept().join('|').toStdString();
-    // Up brings back the last line, Up again the one before; Enter sends it.
+    // Up brings back the last line, Up again the one before, each time
+    // taking back what the board holds of the typed line; Enter sends it.
+    QTest::keyClicks(window, QStringLiteral("JUNK"));
     QTest::keyClick(window, Qt::Key_Up);
     QTest::keyClick(window, Qt::Key_Up);
     QTest::keyClick(window, Qt::Key_Return);
