@@ -5,8 +5,7 @@
 #include "gui/app/MainWindow.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestHost.h"
+#include "support/MainWindowSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -89,26 +88,23 @@ TEST(CapsLockRestore, NoStartSwitchMeansNoRestore) {
 TEST(CapsLockRestore, MainWindowSwitchesAtStartAndRestoresAtClose) {
     for (const char* setting : {"ON", "OFF"}) {
         SCOPED_TRACE(setting);
-        QTemporaryDir dir;
-        HostEnvironment host = test::TestHost(dir.path());
-        ASSERT_TRUE(test::WriteFileBytes(host.windowsFolder + "KEL-PC.INI",
+        test::TestStartup start;
+        ASSERT_TRUE(test::WriteFileBytes(start.host.windowsFolder + "KEL-PC.INI",
                                          QByteArray("[Parameters]\r\nKEL-PC version=3.20\r\n"
                                                     "Intercharacter delay - KEL4810=0\r\n"
                                                     "Intercharacter delay - KEL7731=0\r\n"
                                                     "Caps Lock, ON or OFF=") +
                                              setting + "\r\n"));
-        test::RecordingPrompter prompter;
         FakeKeyboard keyboard;
-        gui::MainWindow window;
-        window.program().prompter = &prompter;
-        window.capsLock().SetKeyboard(keyboard.Hooks());
-        ASSERT_TRUE(window.RunStartup(QString(), host));
+        const auto window = test::NewMainWindow(start.prompter);
+        window->capsLock().SetKeyboard(keyboard.Hooks());
+        ASSERT_TRUE(window->RunStartup(QString(), start.host));
         const bool on = QByteArray(setting) == "ON";
         EXPECT_EQ(keyboard.on, on);
         EXPECT_EQ(keyboard.presses, on ? 1 : 0);
-        for (gui::EditorWindow* w : gui::EditorWorkspace::Of(window).OpenEditors())
+        for (gui::EditorWindow* w : gui::EditorWorkspace::Of(*window).OpenEditors())
             w->setChanged(false);
-        EXPECT_TRUE(window.close());
+        EXPECT_TRUE(window->close());
         EXPECT_FALSE(keyboard.on);
         EXPECT_EQ(keyboard.presses, on ? 2 : 0);
     }

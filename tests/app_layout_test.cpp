@@ -5,9 +5,7 @@
 #include "gui/editor/EditorWindow.h"
 #include "gui/link/LinkHub.h"
 #include "gui/editor/EditorWorkspace.h"
-#include "support/TestHost.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestPaths.h"
+#include "support/MainWindowSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +18,10 @@
 using namespace kel;
 
 TEST(StartupLayout, FirstEditorWindowGetsHalfTheAreaBeforeTheWindowIsShown) {
-    QTemporaryDir dir;
-    HostEnvironment host = test::TestHost(dir.path());
-    ASSERT_TRUE(test::WriteCalibratedSettings(host));
-    test::RecordingPrompter prompter;
-    gui::MainWindow w;
-    w.program().prompter = &prompter;
-    ASSERT_TRUE(w.RunStartup(QString(), host));
+    test::TestStartup start;
+    start.WriteCalibrated();
+    const auto window = start.StartHidden();
+    gui::MainWindow& w = *window;
 
     QMdiSubWindow* editor = w.findChild<QMdiSubWindow*>(QStringLiteral("frmNotePad"));
     ASSERT_NE(editor, nullptr);
@@ -39,13 +34,10 @@ TEST(StartupLayout, FirstEditorWindowGetsHalfTheAreaBeforeTheWindowIsShown) {
 // keep their 80 columns and reach under it, but whichever editor is active,
 // the report stays above it.
 TEST(StartupLayout, EditorWindowsLeaveTheReportInSight) {
-    QTemporaryDir dir;
-    HostEnvironment host = test::TestHost(dir.path());
-    ASSERT_TRUE(test::WriteCalibratedSettings(host));
-    test::RecordingPrompter prompter;
-    gui::MainWindow w;
-    w.program().prompter = &prompter;
-    ASSERT_TRUE(w.RunStartup(QString(), host));
+    test::TestStartup start;
+    start.WriteCalibrated();
+    const auto window = start.StartHidden();
+    gui::MainWindow& w = *window;
     w.show();
     QCoreApplication::processEvents();
 
@@ -72,13 +64,10 @@ TEST(StartupLayout, EditorWindowsLeaveTheReportInSight) {
 // its height (the active editor's menus take the main window's place in it),
 // so the area below it and every window in it stay where they are.
 TEST(StartupLayout, FocusChangesMoveNoWindow) {
-    QTemporaryDir dir;
-    HostEnvironment host = test::TestHost(dir.path());
-    ASSERT_TRUE(test::WriteCalibratedSettings(host));
-    test::RecordingPrompter prompter;
-    gui::MainWindow w;
-    w.program().prompter = &prompter;
-    ASSERT_TRUE(w.RunStartup(QString(), host));
+    test::TestStartup start;
+    start.WriteCalibrated();
+    const auto window = start.StartHidden();
+    gui::MainWindow& w = *window;
     w.show();
     gui::LinkHub& link = *w.linkHub();
     link.EnsureTerminal();

@@ -6,9 +6,7 @@
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestHost.h"
-#include "support/TestPaths.h"
+#include "support/MainWindowSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +25,9 @@ public:
     bool IsRemoteConnected() const override { return connected; }
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected test::TestStartup {
 protected:
-    QTemporaryDir dir;
-    HostEnvironment host;
-    test::RecordingPrompter prompter;
-
     void SetUp() override {
-        host = test::TestHost(dir.path());
         // Calibrated delays keep the start quick.
         WriteParameters(
             "Intercharacter delay - KEL4810=5\r\nIntercharacter delay - KEL7731=50\r\n");
@@ -43,14 +36,6 @@ protected:
     void WriteParameters(const QByteArray& lines) {
         ASSERT_TRUE(test::WriteFileBytes(host.windowsFolder + "KEL-PC.INI",
                                          "[Parameters]\r\nKEL-PC version=3.20\r\n" + lines));
-    }
-
-    std::unique_ptr<gui::MainWindow> Start() {
-        auto w = std::make_unique<gui::MainWindow>();
-        w->program().prompter = &prompter;
-        EXPECT_TRUE(w->RunStartup(QString(), host));
-        w->show();
-        return w;
     }
 
     QString LockPath() const { return LockFilePath(host.windowsFolder); }
@@ -159,16 +144,15 @@ TEST_F(MainWindowTest, RemoteTitleFollowsTheConnectionState) {
         "Remote KEL computer IP port=4000\r\nKEL computer type=7731Fig\r\n"
         "Intercharacter delay - KEL4810=5\r\nIntercharacter delay - KEL7731=50\r\n");
     FakeRemoteState state;
-    gui::MainWindow w;
-    w.program().prompter = &prompter;
-    w.setRemoteConnectionState(&state);
-    ASSERT_TRUE(w.RunStartup(QString(), host));
-    EXPECT_EQ(w.windowTitle(),
+    const auto w = test::NewMainWindow(prompter);
+    w->setRemoteConnectionState(&state);
+    ASSERT_TRUE(w->RunStartup(QString(), host));
+    EXPECT_EQ(w->windowTitle(),
               "KEL-PC for Windows - KEL7731 Fig-Forth - IP addresss 127.0.0.1 port 4000 - no "
               "connection");
     state.connected = true;
-    w.MainTitle();
-    EXPECT_TRUE(w.windowTitle().endsWith(" port 4000 - connected"));
+    w->MainTitle();
+    EXPECT_TRUE(w->windowTitle().endsWith(" port 4000 - connected"));
 }
 
 TEST_F(MainWindowTest, ExitClosesAndRemovesTheLockAndTheSelectionFile) {
@@ -224,11 +208,10 @@ TEST_F(MainWindowTest, AnEditorThatKeepsItsChangesVetoesTheCloseAndTheLockStays)
 TEST_F(MainWindowTest, WindowNeverStartedLeavesFilesAlone) {
     ASSERT_TRUE(test::WriteFileBytes(LockPath(), "someone else's"));
     prompter.answers = {PromptAnswer::Ok};
-    gui::MainWindow w;
-    w.program().prompter = &prompter;
-    EXPECT_FALSE(w.RunStartup(QString(), host));
+    const auto w = test::NewMainWindow(prompter);
+    EXPECT_FALSE(w->RunStartup(QString(), host));
     EXPECT_EQ(prompter.boxes.size(), 1);
-    w.close();
+    w->close();
     EXPECT_EQ(test::ReadFileBytes(LockPath()), QByteArray("someone else's"));
 }
 

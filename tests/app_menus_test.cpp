@@ -13,7 +13,7 @@
 #include "gui/link/LinkHub.h"
 #include "sim/SimProcess.h"
 #include "support/PseudoTerminal.h"
-#include "support/RecordingPrompter.h"
+#include "support/MainWindowSupport.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -45,13 +45,7 @@ protected:
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override {
-        window = std::make_unique<MainWindow>();
-        Program& p = program();
-        p.prompter = &prompter;
-        p.derived.WindowsFolder = home.path() + "/";
-        p.settings.Delay4810 = QStringLiteral("0");
-        p.settings.Timeout = QStringLiteral("500");
-        window->show();
+        window = test::ShownMainWindow(prompter, home.path() + "/");
     }
     void TearDown() override {
         for (EditorWindow* w : EditorWorkspace::Of(*window).OpenEditors()) w->setChanged(false);
@@ -266,8 +260,7 @@ TEST_F(MenusTest, CheckMarksAtStartShowTheStoredSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timeout);
         window.reset();
-        window = std::make_unique<MainWindow>();
-        program().prompter = &prompter;
+        window = test::NewMainWindow(prompter);
         QTemporaryDir dir;
         HostEnvironment host{dir.path() + "/", dir.path() + "/program", dir.path() + "/KEL/", "ed"};
         ASSERT_TRUE(test::WriteFileBytes(

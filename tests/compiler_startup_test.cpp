@@ -13,9 +13,7 @@
 #include "gui/editor/SourceTextEdit.h"
 #include "gui/link/LinkHub.h"
 #include "sim/SimProcess.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestHost.h"
-#include "support/TestPaths.h"
+#include "support/MainWindowSupport.h"
 
 #include <QListWidget>
 #include <QMdiArea>
@@ -42,8 +40,7 @@ TEST(CompileFromStartup, TypedProgramCompilesWithF8AndRuns) {
             sim.PtyPath().toLocal8Bit() + "\r\n"));
 
     test::RecordingPrompter prompter;
-    auto main = std::make_unique<MainWindow>();
-    main->program().prompter = &prompter;
+    auto main = test::NewMainWindow(prompter);
     main->resize(1200, 900);
     ASSERT_TRUE(main->RunStartup(QString(), host));
     main->show();

@@ -322,8 +322,7 @@ TEST_F(FilesEditorTest, StartUpOpensTheLastFileIntoSlotOneOrAnEmptyWindow) {
             "Intercharacter delay - KEL7731=50\r\nCurrent .KEL file=" +
                 currentFile + "\r\n"));
         QFile::remove(LockFilePath(host.windowsFolder));  // the earlier run was not closed
-        auto w = std::make_unique<gui::MainWindow>();
-        w->program().prompter = &prompter;
+        auto w = test::NewMainWindow(prompter);
         EXPECT_TRUE(w->RunStartup(QString(), host));
         return w;
     };

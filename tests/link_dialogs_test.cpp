@@ -5,7 +5,7 @@
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 #include "support/LinkTestSupport.h"
-#include "support/RecordingPrompter.h"
+#include "support/MainWindowSupport.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -85,15 +85,11 @@ struct DialogFixture : ::testing::Test {
     test::RecordingPrompter prompter;
     std::unique_ptr<MainWindow> window;
     DialogFixture() {
-        window = std::make_unique<MainWindow>();
+        window = test::ShownMainWindow(prompter, test::TestHome());
         Program& p = window->program();
-        p.prompter = &prompter;
-        p.derived.WindowsFolder = test::TestHome();
-        p.settings.Delay4810 = QStringLiteral("0");
         p.settings.Timeout = QStringLiteral("100");
         // A port that exists nowhere: a board that never answers.
         p.settings.CommPort = QStringLiteral("COM2");
-        window->show();
     }
     Program& program() { return window->program(); }
     LinkHub& hub() { return *window->linkHub(); }

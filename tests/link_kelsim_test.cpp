@@ -8,7 +8,7 @@
 #include "gui/link/PortMenu.h"
 #include "sim/SimProcess.h"
 #include "support/LinkTestSupport.h"
-#include "support/RecordingPrompter.h"
+#include "support/MainWindowSupport.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +30,8 @@ struct KelsimFixture : ::testing::Test {
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override {
-        window = std::make_unique<MainWindow>();
-        Program& p = program();
-        p.prompter = &prompter;
-        p.derived.WindowsFolder = test::TestHome();
-        p.settings.Delay4810 = QStringLiteral("0");
-        p.settings.Timeout = QStringLiteral("500");
-        p.settings.CommPort = QStringLiteral("COM1");
-        window->show();
+        window = test::ShownMainWindow(prompter, test::TestHome());
+        program().settings.CommPort = QStringLiteral("COM1");
     }
     Program& program() { return window->program(); }
     LinkHub& hub() { return *window->linkHub(); }

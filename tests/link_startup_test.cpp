@@ -9,9 +9,7 @@
 #include "gui/link/ConnectionDialogs.h"
 #include "gui/link/LinkHub.h"
 #include "sim/SimProcess.h"
-#include "support/TestHost.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestPaths.h"
+#include "support/MainWindowSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +26,7 @@
 namespace kel::gui {
 namespace {
 
-struct StartupFixture : ::testing::Test {
-    QTemporaryDir dir;
-    HostEnvironment host;
-    test::RecordingPrompter prompter;
-
-    void SetUp() override {
-        host = test::TestHost(dir.path());
-    }
+struct StartupFixture : ::testing::Test, test::TestStartup {
     void WriteSettingsFile(const QByteArray& parameters, const QByteArray& ports = {}) {
         QByteArray ini =
             "[Parameters]\r\nKEL-PC version=3.20\r\n"
@@ -44,13 +35,6 @@ struct StartupFixture : ::testing::Test {
             parameters;
         if (!ports.isEmpty()) ini += "[Serial ports]\r\n" + ports;
         ASSERT_TRUE(test::WriteFileBytes(host.windowsFolder + "KEL-PC.INI", ini));
-    }
-    std::unique_ptr<MainWindow> Start() {
-        auto w = std::make_unique<MainWindow>();
-        w->program().prompter = &prompter;
-        EXPECT_TRUE(w->RunStartup(QString(), host));
-        w->show();
-        return w;
     }
 };
 
@@ -144,8 +128,7 @@ TEST_F(StartupFixture, RemoteModeConnectsToTheStoredAddressAtStart) {
                       "Remote KEL computer IP address=127.0.0.1\r\n"
                       "Remote KEL computer IP port=" +
                       QByteArray::number(sim.TcpPort()) + "\r\n");
-    auto w = std::make_unique<MainWindow>();
-    w->program().prompter = &prompter;
+    auto w = test::NewMainWindow(prompter);
     w->linkHub()->connection().tcp().SetHeartbeatPort(static_cast<quint16>(sim.HeartbeatPort()));
     QElapsedTimer clock;
     clock.start();

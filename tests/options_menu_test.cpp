@@ -5,7 +5,7 @@
 #include "gui/editor/EditorOptionsCommands.h"
 #include "gui/editor/EditorOptionsFontDialog.h"
 #include "support/EditorFixture.h"
-#include "support/TestHost.h"
+#include "support/MainWindowSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -181,13 +181,10 @@ TEST_F(OptionsMenuTest, ChoosingTheExternalEditorIsSavedCancelKeepsIt) {
 }
 
 TEST(OptionsStartup, TheProgramsStartUpWiresEveryItemOfTheseCommands) {
-    QTemporaryDir dir;
-    HostEnvironment host = test::TestHost(dir.path());
-    ASSERT_TRUE(test::WriteCalibratedSettings(host));
-    test::RecordingPrompter prompter;
-    gui::MainWindow main;
-    main.program().prompter = &prompter;
-    ASSERT_TRUE(main.RunStartup(QString(), host));
+    test::TestStartup start;
+    start.WriteCalibrated();
+    const auto window = start.StartHidden();
+    gui::MainWindow& main = *window;
     gui::EditorWorkspace& editors = gui::EditorWorkspace::Of(main);
     ASSERT_FALSE(editors.OpenEditors().isEmpty());
     EditorWindow* w = editors.OpenEditors().first();

@@ -7,8 +7,7 @@
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/editor/SourceTextEdit.h"
-#include "support/RecordingPrompter.h"
-#include "support/TestPaths.h"
+#include "support/MainWindowSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +22,7 @@ namespace kel::test {
 class EditorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        main = std::make_unique<gui::MainWindow>();
-        program().prompter = &prompter;
+        main = NewMainWindow(prompter);
         program().yield = {};
         // A folder of this test's own, also when one process runs every test.
         ASSERT_TRUE(home.isValid());
