@@ -370,4 +370,50 @@ TEST_F(BuildTest, KelcDatabasePrintsTheReportTail) {
     EXPECT_TRUE(kelc.readAllStandardError().contains("Can't open file"));
 }
 
+// One transaction per statement (the benchmark's comparison) runs the same
+// build: the database it leaves is the one-transaction build's, record for
+// record, counts included.
+TEST_F(BuildTest, EveryStatementCommittingAloneBuildsTheSameDatabase) {
+    const QString src =
+        Source("PROG.KEL", {": SQ DUP * ;", ": DUP SWAP DROP ;", "VARIABLE V  SQ SQ DUP",
+                            "CREATE TABLE 1 , 2 ,", "3 ,", ": SQ 2 * ; SQ . EMIT"});
+    auto table = [&](bool oneTransaction, const QString& name) {
+        BuildRequest request;
+        request.sourcePath = src;
+        request.databasePath = work + name;
+        request.suggestionsWanted = false;
+        request.oneTransaction = oneTransaction;
+        EXPECT_EQ(build.Run(request), BuildOutcome::Finished);
+        QStringList rows;
+        WordsDatabase db;
+        EXPECT_TRUE(db.Open(work + name));
+        EXPECT_TRUE(db.Rom().MoveFirst());
+        while (!db.Rom().EndOfTable()) {
+            QStringList fields;
+            for (const QString& field :
+                 {words::kWord, words::kDefinition, words::kFile, words::kReferences}) {
+                const QVariant value = db.Rom().Field(field);
+                fields << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+            }
+            rows << fields.join(QLatin1Char('|'));
+            EXPECT_TRUE(db.Rom().MoveNext());
+        }
+        return rows;
+    };
+    const QStringList batched = table(true, "ONE.MDB");
+    const QStringList alone = table(false, "EACH.MDB");
+    EXPECT_EQ(alone, batched);
+    // Not two empty tables: the ROM words with the user's DUP in place of
+    // the ROM one and counted, the second SQ in place of the first (the uses
+    // on its own line went to the first), V, and the three-line CREATE.
+    EXPECT_EQ(batched.size(), romWords.size() + 3);
+    const QString file = ShortenName(src);
+    const QString all = batched.join(QLatin1Char('\n'));
+    EXPECT_TRUE(batched.contains("DUP|: DUP SWAP DROP ;|" + file + "|1")) << qPrintable(all);
+    EXPECT_TRUE(batched.contains("SQ|: SQ 2 * ; SQ . EMIT|" + file + "|<null>")) << qPrintable(all);
+    EXPECT_TRUE(batched.contains("TABLE|CREATE TABLE 1 , 2 ,\r\n3 ,|" + file + "|<null>"))
+        << qPrintable(all);
+    EXPECT_TRUE(batched.contains("EMIT|rom EMIT|<null>|1")) << qPrintable(all);
+}
+
 }  // namespace
