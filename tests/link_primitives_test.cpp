@@ -11,6 +11,13 @@
 
 #include <QStringList>
 
+#include <thread>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
 namespace kel {
 namespace {
 
@@ -337,6 +344,36 @@ TEST(PacingClock, AWaitSleepsAllButTheTailAndReadsTheClockForTheRest) {
     clock.WaitUntil(before - 5);
     EXPECT_EQ(stepped.now, before + stepped.readStep);
 }
+
+#if defined(__linux__)
+TEST(PacingClock, AFineSleepScopeHoldsTheTimerSlackAtAMicrosecondAndPutsItBack) {
+    // On a thread of its own, so the test's thread keeps its slack whatever
+    // happens.
+    std::vector<int> seen;
+    std::thread([&seen] {
+        prctl(PR_SET_TIMERSLACK, 50000UL, 0, 0, 0);
+        const auto slack = [] { return static_cast<int>(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0)); };
+        seen.push_back(FineSleepScope::Active());
+        {
+            const FineSleepScope send;
+            seen.push_back(slack());
+            {
+                const FineSleepScope inner;  // a sleep inside a send
+                seen.push_back(slack());
+            }
+            seen.push_back(slack());  // the inner scope left it to the outer one
+            seen.push_back(FineSleepScope::Active());
+            PacingClock().Sleep(1000);  // a sleep in the scope
+            seen.push_back(slack());
+        }
+        seen.push_back(slack());
+        seen.push_back(FineSleepScope::Active());
+        PacingClock().Sleep(1000);  // a sleep alone sets and restores it itself
+        seen.push_back(slack());
+    }).join();
+    EXPECT_EQ(seen, (std::vector<int>{0, 1000, 1000, 1000, 1, 1000, 50000, 0, 50000}));
+}
+#endif
 
 // The gaps between the characters going out, by the injected clock, for the
 // calibrated delays of a PC whose loop takes 2000 ms.

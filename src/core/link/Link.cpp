@@ -90,6 +90,7 @@ void Link::SendBytes(const QByteArray& bytes, bool appendCR) {
     if (delay != 0) {
         // Each character goes out the pacing time after the one before began
         // to be written, so the time a write takes counts towards the gap.
+        const FineSleepScope fine;  // one setting of the timer slack for the whole send
         const qint64 rounds = SpinRoundsForDelay(delay);
         const qint64 gap = CharacterNanoseconds(delay, rounds > 0 ? RoundNanoseconds() : 0);
         qint64 deadline = pacingClock.Now() + gap;

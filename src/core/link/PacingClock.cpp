@@ -23,23 +23,37 @@ qint64 PacingClock::Now() const {
     return now ? now() : SteadyNanoseconds();
 }
 
+namespace {
+thread_local int fineSleepDepth = 0;
+}  // namespace
+
+FineSleepScope::FineSleepScope() {
+    if (fineSleepDepth++ > 0) return;
+#if defined(__linux__)
+    const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    if (slack > 0 && prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0) savedSlack_ = slack;
+#endif
+}
+
+FineSleepScope::~FineSleepScope() {
+    --fineSleepDepth;
+#if defined(__linux__)
+    if (savedSlack_ > 0) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(savedSlack_), 0, 0, 0);
+#endif
+}
+
+bool FineSleepScope::Active() {
+    return fineSleepDepth > 0;
+}
+
 void PacingClock::Sleep(qint64 nanoseconds) const {
     if (nanoseconds <= 0) return;
     if (sleep) {
         sleep(nanoseconds);
         return;
     }
-#if defined(__linux__)
-    // The system lets a sleep run late by the thread's timer slack (50 us
-    // unless set), which would be most of a character's time; for the pacing
-    // the slack is a microsecond, and the thread's own comes back after.
-    const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-    prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+    const FineSleepScope fine;  // inside a send's scope this sets nothing
     std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
-    if (slack > 0) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0, 0, 0);
-#else
-    std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
-#endif
 }
 
 void PacingClock::WaitUntil(qint64 deadline) const {

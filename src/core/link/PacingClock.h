@@ -30,6 +30,27 @@ struct PacingClock {
     static qint64 SteadyNanoseconds();
 };
 
+// While one lives, the calling thread's sleeps end within about a
+// microsecond of their time: the system otherwise lets a sleep run late by
+// the thread's timer slack (50 us unless set), most of a character's time.
+// A paced send holds one for all its characters, so the slack is set and put
+// back once a send rather than at every sleep; a sleep outside any scope
+// makes its own. Nested scopes leave the setting to the outermost one. Does
+// nothing where the system has no timer slack.
+class FineSleepScope {
+public:
+    FineSleepScope();
+    ~FineSleepScope();
+    FineSleepScope(const FineSleepScope&) = delete;
+    FineSleepScope& operator=(const FineSleepScope&) = delete;
+
+    // True while a scope lives on the calling thread.
+    static bool Active();
+
+private:
+    int savedSlack_ = -1;  // the thread's own slack, -1 when this scope set none
+};
+
 // The time one round of the pacing loop (CountRounds) takes on this PC, in
 // nanoseconds: the fastest of many short timed runs of the loop, a
 // millisecond's sleep apart, so that runs slowed by other work on the
