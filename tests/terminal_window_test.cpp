@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -102,6 +103,46 @@ TEST_F(WindowFixture, ReceivedTextIsPaintedWhereTheModelPutsIt) {
     channel.Feed("\f");
     window->Tick();
     EXPECT_EQ(TextPixels(QRect(0, 0, 40 * w, 2 * h)), 0);  // form feed cleared it
+}
+
+// Collects the areas the window is asked to paint.
+struct PaintAreas : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(WindowFixture, WhatADrawingChangesIsPaintedAgainAndNoMore) {
+    QApplication::processEvents();
+    PaintAreas areas;
+    window->installEventFilter(&areas);
+    const QImage blank = window->surfaceImage().copy();
+    // An answer line, then the cursor shown after it.
+    screen.DrawReceived("12 DUP * . 144  ok\r\n");
+    for (int i = 0; i < 6; ++i) window->Tick();
+    ASSERT_TRUE(screen.CursorShown());
+    QApplication::processEvents();
+    window->removeEventFilter(&areas);
+    const QImage drawn = window->surfaceImage();
+    int changed = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != blank.pixel(x, y)) {
+                ++changed;
+                EXPECT_TRUE(areas.painted.contains(QPoint(x, y))) << x << "," << y;
+            }
+    EXPECT_GT(changed, 0);
+    // A strip of the lines drawn, not the whole window.
+    const QRect bounds = areas.painted.boundingRect();
+    EXPECT_LT(bounds.height(), 4 * CellHeight()) << bounds.height();
+    // Any part of the drawing area paints what the surface holds there.
+    const QRect area = window->drawingArea();
+    for (const QRect part : {area, QRect(3, 2, 57, 19), bounds & area}) {
+        const QImage shown = window->grab(part).toImage().convertToFormat(drawn.format());
+        EXPECT_EQ(shown, drawn.copy(part)) << part.x() << "," << part.y() << " " << part.width();
+    }
 }
 
 TEST_F(WindowFixture, ByteAbove127IsDrawnAsItsLowSevenBits) {

@@ -18,8 +18,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -137,7 +139,7 @@ void TerminalWindow::DrawText(double x, double y, const QString& text) {
     p.setPen(text_);
     p.drawText(QPointF(x, y + ascent_), text);
     ReturnToBottom();
-    update();
+    UpdateCell(x, y, w);
 }
 
 void TerminalWindow::DrawCursor(double x, double y, bool shown) {
@@ -149,19 +151,33 @@ void TerminalWindow::DrawCursor(double x, double y, bool shown) {
     p.setFont(cursorFont);
     p.setPen(shown ? text_ : back_);
     p.drawText(QPointF(x, y + ascent_), QStringLiteral("_"));
-    update();
+    UpdateCell(x, y, screen_.Metrics().charWidth);
+}
+
+void TerminalWindow::UpdateCell(double x, double y, double width) {
+    // Only the part drawn is painted again, not the whole window, so a line
+    // of the board's answer costs a strip of the screen; a character's width
+    // on either side takes in glyphs reaching past their advance.
+    const ScreenMetrics& m = screen_.Metrics();
+    update(QRectF(x - m.charWidth, y - 1, width + 2 * m.charWidth, m.charHeight + 2)
+               .toAlignedRect());
 }
 
 void TerminalWindow::ShowSerialErrorLabel(bool shown) {
     lblSerialError_->setVisible(shown);
 }
 
-void TerminalWindow::paintEvent(QPaintEvent*) {
+void TerminalWindow::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), back_);
+    const QRect area = event->rect();
     if (linesBack_ == 0) {
-        p.drawImage(0, 0, image_);
+        // Only the area asked for, mostly the strip of a line just drawn.
+        const QRect inside = area & image_.rect();
+        if (!inside.isEmpty()) p.drawImage(inside.topLeft(), image_, inside);
+        for (const QRect& beyond : QRegion(area) - QRegion(image_.rect()))
+            p.fillRect(beyond, back_);
     } else {
+        p.fillRect(area, back_);
         // Scrolled back: the kept lines, drawn as the screen draws its ring.
         const ScreenMetrics& m = screen_.Metrics();
         const Scrollback& history = screen_.History();

@@ -115,6 +115,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Paints again the strip of a text of that width drawn at (x, y).
+    void UpdateCell(double x, double y, double width);
+
     // A place between two characters: the number of a line of the
     // scrollback (counted from the first line ever kept) and a column.
     struct Cell {
