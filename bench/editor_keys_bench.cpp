@@ -3,17 +3,27 @@
 // Down, cursor Up and Enter at the end of a line, each timed from the key
 // press until the events it caused have run. Prints the mean per key.
 //
+// The editor window has what the program gives every editor window at
+// start-up (the Forth colouring, the line-number gutter, the status bar, the
+// marking of matching words, the 80-column check), each with its option on;
+// the program's figures are printed only when all of them are there.
+//
 //   editor_keys_bench [LINES] [KEYS]
 #include "BenchSupport.h"
 #include "core/base/Prompter.h"
 #include "gui/app/MainWindow.h"
+#include "gui/editor/EditorOptionsInstall.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
+#include "gui/editor/ForthHighlighter.h"
+#include "gui/editor/LineNumberGutter.h"
 #include "gui/editor/SourceTextEdit.h"
+#include "gui/editor/SyntaxColouring.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -77,6 +87,28 @@ QString Lines(int count, const char* separator) {
     return text;
 }
 
+// The features every editor window gets at start-up, looked for in the
+// window; says which is missing.
+bool HasEditorFeatures(gui::EditorWindow& w) {
+    gui::SourceTextEdit* text = w.text();
+    const bool colouring = gui::HighlighterOf(w) != nullptr;
+    const bool gutter =
+        text->findChild<gui::LineNumberGutter*>() != nullptr && text->GutterWidth() > 0;
+    const bool status = w.findChild<QStatusBar*>(QStringLiteral("StatusBar")) != nullptr;
+    // A caret on a colon marks it and its semicolon.
+    const QTextBlock line = text->document()->findBlockByNumber(1);
+    QTextCursor c(line);
+    c.setPosition(line.position() + int(line.text().indexOf(QLatin1Char(':'))));
+    text->setTextCursor(c);
+    QApplication::processEvents();
+    const bool pairs = text->extraSelections().size() == 2;
+    std::printf("editor window: Forth colouring %s, line numbers %s, status bar %s, matching "
+                "words %s\n",
+                colouring ? "on" : "MISSING", gutter ? "on" : "MISSING", status ? "on" : "MISSING",
+                pairs ? "on" : "MISSING");
+    return colouring && gutter && status && pairs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,16 +138,22 @@ int main(int argc, char** argv) {
     gui::MainWindow main;
     main.program().prompter = &prompter;
     main.program().derived.WindowsFolder = home.path() + QLatin1Char('/');
-    main.program().settings.Quiet = QStringLiteral("ON");
+    Settings& settings = main.program().settings;
+    settings.Quiet = QStringLiteral("ON");
+    settings.SetSyntaxColours(true);
+    settings.SetLineNumbers(true);
     main.resize(800, 600);
     main.show();
     QApplication::processEvents();
     gui::EditorWorkspace& workspace = gui::EditorWorkspace::Of(main);
+    // As the start-up does when it makes the editor table.
+    gui::InstallEditorOptionsCommands(workspace);
     gui::EditorWindow* w = workspace.NewSourceWindow();
     workspace.ShowEditor(w->slot());
     w->LoadText(Lines(lines, "\r\n"));
     w->text()->setFocus();
     QApplication::processEvents();
+    if (!HasEditorFeatures(*w)) return 1;
     const auto placeEditor = [&](int line, bool atEnd) {
         QTextCursor c(w->text()->document()->findBlockByNumber(line));
         if (atEnd) c.movePosition(QTextCursor::EndOfBlock);

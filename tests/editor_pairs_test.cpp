@@ -56,6 +56,51 @@ TEST(MatchingPairs, ControlWordsFindTheirPartners) {
     EXPECT_EQ(Spots(MatchingWords(text.mid(6, 1), 6, 6, 13)), (QStringList{"6:12", "6:15"}));
 }
 
+TEST(MatchingPairs, TheCaretLineAloneTellsWhetherThereIsAnythingToMark) {
+    struct Case {
+        const char* line;
+        int column;
+        bool control;
+    } cases[] = {
+        {": Test ( n -- )", 0, true},         // ":"
+        {": Test ( n -- )", 1, true},         // just after it
+        {": Test ( n -- )", 3, false},        // the defined name
+        {"  DUP 0< IF DROP ELSE", 10, true},  // IF
+        {"  DUP 0< IF DROP ELSE", 3, false},  // DUP
+        {"  DUP 0< IF DROP ELSE", 0, false},  // blanks
+        {"    10 0 DO I . LOOP then", 22, true},
+        {"  ENDCASE ; \\ IF in a comment", 15, false},
+        {"( IF in a comment ) THEN", 2, false},
+        {"( IF in a comment ) THEN", 21, true},
+        {".\" IF in a string\" ELSE", 3, false},
+        {"HEX BEGIN 0A 0 DO LOOP AGAIN", 5, true},
+        {"", 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsControlWordAt(QString::fromLatin1(c.line), c.column), c.control)
+            << c.line << " column " << c.column;
+}
+
+TEST(MatchingPairs, NoControlWordAtTheCaretMeansNothingToMark) {
+    // Wherever the line alone says no, the whole text has nothing to mark
+    // either, whatever base or comment the lines before leave.
+    const QStringList text = {
+        ": Test ( n -- ) HEX",           "  DUP 0< IF DROP ELSE ( note",
+        "    BEGIN 1- DUP 0= UNTIL",     "  OCTAL 10 0 DO I . LOOP then",
+        "  case 1 OF .\" one\" ENDOF",   "  ENDCASE ; \\ IF in a comment",
+        ": Nested IF IF THEN ELSE THEN ;", "DECIMAL : Open IF ;",
+    };
+    int checked = 0;
+    for (int line = 0; line < text.size(); ++line)
+        for (int column = 0; column <= text[line].size(); ++column) {
+            if (IsControlWordAt(text[line], column)) continue;
+            ++checked;
+            EXPECT_TRUE(MatchingWords(text, 0, line, column).isEmpty())
+                << "line " << line << " column " << column;
+        }
+    EXPECT_GT(checked, 100);
+}
+
 namespace {
 
 class PairWindowTest : public test::EditorFixture {

@@ -39,7 +39,19 @@ Control ControlOf(const QString& upper) {
     return {};
 }
 
+// The caret at `column` is on the word of span s (its end counts too).
+bool CaretOnWord(const SyntaxSpan& s, int column) {
+    return s.kind == SyntaxKind::Word && column >= s.start && column <= s.start + s.length;
+}
+
 }  // namespace
+
+bool IsControlWordAt(const QString& line, int column) {
+    SyntaxLineState state;
+    for (const SyntaxSpan& s : ForthLineWords(line, state))
+        if (CaretOnWord(s, column)) return ControlOf(line.mid(s.start, s.length).toUpper()).group >= 0;
+    return false;
+}
 
 QList<WordSpot> MatchingWords(const QStringList& lines, int firstLine, int caretLine,
                               int caretColumn) {
@@ -51,9 +63,7 @@ QList<WordSpot> MatchingWords(const QStringList& lines, int firstLine, int caret
         for (const SyntaxSpan& s : ForthLineWords(text, state)) {
             if (s.kind != SyntaxKind::Word) continue;
             const WordSpot spot{firstLine + i, s.start, s.length};
-            if (spot.line == caretLine && caretColumn >= s.start &&
-                caretColumn <= s.start + s.length)
-                at = int(tokens.size());
+            if (spot.line == caretLine && CaretOnWord(s, caretColumn)) at = int(tokens.size());
             tokens.append({spot, text.mid(s.start, s.length).toUpper()});
         }
     }

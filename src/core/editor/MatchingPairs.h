@@ -26,4 +26,11 @@ struct WordSpot {
 QList<WordSpot> MatchingWords(const QStringList& lines, int firstLine, int caretLine,
                               int caretColumn);
 
+// Whether the caret at `column` of `line` is on one of those control words,
+// as MatchingWords finds it: false means MatchingWords has nothing to mark
+// there, so an editor need not gather the lines around the caret. The line
+// is read alone: a comment or string never goes on past its line, and no
+// number base the source can set turns a control word into a number.
+bool IsControlWordAt(const QString& line, int column);
+
 }  // namespace kel

@@ -34,6 +34,11 @@ void ShowLineNumbers(EditorWindow& window, bool on) {
     if (QAction* item = window.action("mnuOLineNumbers")) item->setChecked(on);
 }
 
+void FixSizeForText(QLabel* label, const QString& longest) {
+    label->setText(longest);
+    label->setFixedSize(label->sizeHint());
+}
+
 // The status bar under the text; everything it shows comes from the caret's
 // block, so a key costs no walk through the text.
 void AddStatusBar(EditorWindow& window) {
@@ -46,6 +51,11 @@ void AddStatusBar(EditorWindow& window) {
     width->setObjectName(QStringLiteral("lblLineWidth"));
     auto* ends = new QLabel(bar);
     ends->setObjectName(QStringLiteral("lblLineEnds"));
+    // The caret's labels change at every key: sized once for their longest
+    // texts, a change of text is a repaint of the label alone, not a new
+    // layout of the status bar and the window around it.
+    FixSizeForText(caret, CaretPositionText(9999998, 9998));
+    FixSizeForText(width, LineWidthText(9999));
     bar->addWidget(caret, 1);
     bar->addPermanentWidget(width);
     bar->addPermanentWidget(ends);

@@ -17,6 +17,12 @@ constexpr int kReach = 150;
 void MarkPairs(SourceTextEdit* text) {
     const QTextCursor caret = text->textCursor();
     const QTextBlock here = caret.block();
+    // Most keys leave the caret on no control word: then the lines around
+    // it are not gathered and scanned at all.
+    if (!IsControlWordAt(here.text(), caret.positionInBlock())) {
+        if (!text->extraSelections().isEmpty()) text->setExtraSelections({});
+        return;
+    }
     QTextBlock first = here;
     for (int i = 0; i < kReach && first.previous().isValid(); ++i) first = first.previous();
     QStringList lines;
