@@ -10,7 +10,7 @@ shift || true
 case "$dir" in /*) ;; *) dir="$root/$dir" ;; esac
 bash "$root/scripts/build.sh" "$dir" -DKELPC_BUILD_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
-for bench in editor_keys_bench startup_bench unravel_bench; do
+for bench in editor_keys_bench outline_bench startup_bench unravel_bench; do
     echo "== $bench"
     "$dir/bench/$bench"
 done

@@ -27,12 +27,6 @@ bool IsBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-EditorWindow* WindowShowing(EditorWorkspace& workspace, const QString& diskPath) {
-    for (EditorWindow* w : workspace.OpenEditors())
-        if (w->diskPath() == diskPath) return w;
-    return nullptr;
-}
-
 }  // namespace
 
 DefinitionCommands::DefinitionCommands(EditorWorkspace& workspace)
@@ -91,7 +85,7 @@ const IncludeTreeWords* DefinitionCommands::TreeOf(const EditorWindow& window) {
 }
 
 EditorWindow* DefinitionCommands::ShowFile(const QString& diskPath) {
-    EditorWindow* window = WindowShowing(workspace_, diskPath);
+    EditorWindow* window = workspace_.EditorOfFile(diskPath);
     if (!window) {
         QString name = diskPath;
         window = LoadSourceFile(workspace_, name);

@@ -166,6 +166,13 @@ EditorWindow* EditorWorkspace::EditorCaptioned(const QString& caption,
     return nullptr;
 }
 
+EditorWindow* EditorWorkspace::EditorOfFile(const QString& diskPath) const {
+    if (diskPath.isEmpty()) return nullptr;
+    for (EditorWindow* w : OpenEditors())
+        if (w->diskPath() == diskPath) return w;
+    return nullptr;
+}
+
 EditorWindow* EditorWorkspace::CreateEditorWindow(int slot) {
     auto* window = new EditorWindow(*this, slot);
     // Its menus appear in the main window's bar while it is active.

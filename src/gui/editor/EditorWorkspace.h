@@ -72,6 +72,8 @@ public:
     // The open window whose caption is exactly `caption`, or null.
     EditorWindow* EditorCaptioned(const QString& caption,
                                   const EditorWindow* except = nullptr) const;
+    // The open window that holds the file at this real path, or null.
+    EditorWindow* EditorOfFile(const QString& diskPath) const;
 
     // A new window in `slot` (taken from FindFreeSlot) with its creation steps
     // run; not yet placed.

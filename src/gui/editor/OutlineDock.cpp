@@ -21,6 +21,8 @@ OutlineDock::OutlineDock(EditorWorkspace& workspace)
     setObjectName(QStringLiteral("frmOutline"));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("lstOutline"));
+    // One line each: the list lays out 20,000 items without measuring each.
+    list_->setUniformItemSizes(true);
     setWidget(list_);
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("timOutline"));
@@ -96,12 +98,19 @@ void OutlineDock::Rescan() {
     stale_ = false;
     if (found != entries_) {
         entries_ = found;
+        // The items are kept and given their new texts: an edit moves the
+        // lines of many definitions but changes few names.
         const QSignalBlocker quiet(list_);
-        list_->clear();
-        for (const OutlineEntry& e : std::as_const(entries_)) {
-            auto* item = new QListWidgetItem(e.definingWord + QLatin1Char(' ') + e.name);
-            item->setToolTip(QStringLiteral("Line ") + QString::number(e.line + 1));
-            list_->addItem(item);
+        const int count = static_cast<int>(entries_.size());
+        while (list_->count() > count) delete list_->takeItem(list_->count() - 1);
+        for (int i = 0; i < count; ++i) {
+            const OutlineEntry& e = entries_.at(i);
+            const QString text = e.definingWord + QLatin1Char(' ') + e.name;
+            if (QListWidgetItem* item = list_->item(i)) {
+                if (item->text() != text) item->setText(text);
+            } else {
+                list_->addItem(text);
+            }
         }
     }
     FollowCaret();
@@ -110,6 +119,8 @@ void OutlineDock::Rescan() {
 void OutlineDock::FollowCaret() {
     if (!window_) return;
     const int at = OutlineEntryAt(entries_, window_->text()->textCursor().blockNumber());
+    // Most keys leave the caret in the same definition: nothing to do.
+    if (at == list_->currentRow() && (at < 0 || list_->currentItem()->isSelected())) return;
     const QSignalBlocker quiet(list_);
     if (at < 0) {
         list_->setCurrentRow(-1);

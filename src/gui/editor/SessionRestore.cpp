@@ -14,12 +14,6 @@ namespace kel::gui {
 
 namespace {
 
-EditorWindow* WindowShowing(const EditorWorkspace& workspace, const QString& diskPath) {
-    for (EditorWindow* w : workspace.OpenEditors())
-        if (w->diskPath() == diskPath) return w;
-    return nullptr;
-}
-
 bool IsEmptyNewWindow(const EditorWindow& window) {
     return window.isUntitled() && !window.changed() && window.TextLength() == 0;
 }
@@ -54,7 +48,7 @@ void RestoreSession(EditorWorkspace& workspace, const QList<SessionWindow>& wind
     for (const SessionWindow& s : windows) {
         // The real path is known: a file that is gone is not looked for elsewhere.
         if (!QFileInfo(s.diskPath).isFile()) continue;
-        EditorWindow* window = WindowShowing(workspace, s.diskPath);
+        EditorWindow* window = workspace.EditorOfFile(s.diskPath);
         if (!window) {
             QString name = s.diskPath;
             window = LoadSourceFile(workspace, name);
