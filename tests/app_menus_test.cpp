@@ -12,6 +12,7 @@
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/link/LinkHub.h"
 #include "sim/SimProcess.h"
+#include "support/LinkTestSupport.h"
 #include "support/PseudoTerminal.h"
 #include "support/MainWindowSupport.h"
 #include "support/TestPaths.h"
@@ -29,14 +30,6 @@
 
 namespace kel::gui {
 namespace {
-
-template <typename Condition>
-bool RunUntil(Condition condition, int limitMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < limitMs) QTest::qWait(10);
-    return condition();
-}
 
 class MenusTest : public ::testing::Test {
 protected:
@@ -67,10 +60,7 @@ protected:
         return out;
     }
     void MapPort(int n, const QString& device) {
-        IniFile ini;
-        ini.Load(program().SettingsFilePath());
-        ini.SetValue(kSerialPortsSection, QStringLiteral("COM%1").arg(n), device);
-        ASSERT_TRUE(ini.Save(program().SettingsFilePath()));
+        ASSERT_TRUE(test::MapSerialPort(program().SettingsFilePath(), n, device));
     }
     Settings Stored() {
         Settings s = DefaultSettings("unset");
@@ -449,13 +439,13 @@ TEST_F(MenusTest, CaptureAgainstTheSimulatedBoardAppendsEveryReceivedByte) {
     const QString path = dir.path() + "/session.cap";
     ASSERT_TRUE(test::WriteFileBytes(path, "earlier\r\n"));
     prompter.files = {path};
-    RunUntil([&] { return false; }, 100);  // let the opening settle
+    test::RunUntil([&] { return false; }, 100);  // let the opening settle
     Item("mnuFCapture")->trigger();
     ASSERT_TRUE(Item("mnuFCapture")->isChecked());
     received.clear();
     QTest::keyClicks(terminal, "1 2 + .");
     QTest::keyClick(terminal, Qt::Key_Return);
-    ASSERT_TRUE(RunUntil([&] { return received.contains("3  ok"); })) << received.toStdString();
+    ASSERT_TRUE(test::RunUntil([&] { return received.contains("3  ok"); })) << received.toStdString();
 
     // An editor shows the capture file; stopping closes it before asking.
     EditorWorkspace& editors = EditorWorkspace::Of(*window);

@@ -18,6 +18,7 @@
 #include "gui/link/TerminalWindow.h"
 #include "sim/SimProcess.h"
 #include "support/EditorFixture.h"
+#include "support/LinkTestSupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -54,10 +55,7 @@ protected:
         p.settings.Timeout = QStringLiteral("3000");
         p.settings.Quiet = QStringLiteral("ON");
         p.WriteSettings();
-        IniFile ini;
-        ini.Load(p.SettingsFilePath());
-        ini.SetValue(kSerialPortsSection, QStringLiteral("COM1"), sim.PtyPath());
-        ASSERT_TRUE(ini.Save(p.SettingsFilePath()));
+        ASSERT_TRUE(test::MapSerialPort(p.SettingsFilePath(), 1, sim.PtyPath()));
         hub = &CompilerHub::Of(*main);
         hub->PlaceReportWindow();
     }

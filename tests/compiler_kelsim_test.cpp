@@ -13,6 +13,7 @@
 #include "core/link/PortNames.h"
 #include "core/link/TerminalScreen.h"
 #include "sim/SimProcess.h"
+#include "support/KelsimConnection.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
@@ -74,28 +75,9 @@ protected:
         program.settings.Delay4810 = QStringLiteral("0");
         program.settings.Timeout = QStringLiteral("3000");
         connection = std::make_unique<Connection>(program);
-        if (GetParam() == Path::Serial) {
-            ASSERT_TRUE(sim.Start(QStringLiteral(KELSIM_EXE), {QStringLiteral("--pty")}))
-                << sim.Problem().toStdString();
-            program.settings.CommPort = QStringLiteral("COM1");
-            program.WriteSettings();
-            IniFile ini;
-            ini.Load(program.SettingsFilePath());
-            ini.SetValue(kSerialPortsSection, QStringLiteral("COM1"), sim.PtyPath());
-            ASSERT_TRUE(ini.Save(program.SettingsFilePath()));
-            connection->OpenSerialPort();
-        } else {
-            ASSERT_TRUE(sim.Start(QStringLiteral(KELSIM_EXE),
-                                  {QStringLiteral("--tcp"), QStringLiteral("0"),
-                                   QStringLiteral("--heartbeat"), QStringLiteral("0")}))
-                << sim.Problem().toStdString();
-            program.settings.CommPort = QStringLiteral("COM0");
-            program.settings.RemoteAddress = QStringLiteral("127.0.0.1");
-            program.settings.RemotePort = QString::number(sim.TcpPort());
-            connection->tcp().SetHeartbeatPort(static_cast<quint16>(sim.HeartbeatPort()));
-            connection->ConnectRemote();
-        }
-        ASSERT_TRUE(connection->IsConnected());
+        ASSERT_TRUE(test::ConnectToKelsim(
+            program, *connection, sim,
+            GetParam() == Path::Serial ? test::KelsimPath::Pty : test::KelsimPath::Tcp));
         link = std::make_unique<Link>(program, connection.get(), &screen);
         engine = std::make_unique<CompileEngine>(program, *link, report);
     }

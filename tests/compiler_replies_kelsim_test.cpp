@@ -16,6 +16,7 @@
 #include "core/link/ScreenSurface.h"
 #include "core/link/TerminalScreen.h"
 #include "sim/SimProcess.h"
+#include "support/KelsimConnection.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestPaths.h"
 
@@ -75,30 +76,10 @@ protected:
             program.settings.BaudRate = QString::number(kind.baud);
         }
         connection = std::make_unique<Connection>(program);
-        if (kind.path == Path::Pty) {
-            ASSERT_TRUE(sim.Start(QStringLiteral(KELSIM_EXE),
-                                  QStringList{QStringLiteral("--pty")} + simArguments))
-                << sim.Problem().toStdString();
-            program.settings.CommPort = QStringLiteral("COM1");
-            program.WriteSettings();
-            IniFile ini;
-            ini.Load(program.SettingsFilePath());
-            ini.SetValue(kSerialPortsSection, QStringLiteral("COM1"), sim.PtyPath());
-            ASSERT_TRUE(ini.Save(program.SettingsFilePath()));
-            connection->OpenSerialPort();
-        } else {
-            ASSERT_TRUE(sim.Start(QStringLiteral(KELSIM_EXE),
-                                  QStringList{QStringLiteral("--tcp"), QStringLiteral("0"),
-                                              QStringLiteral("--heartbeat"), QStringLiteral("0")} +
-                                      simArguments))
-                << sim.Problem().toStdString();
-            program.settings.CommPort = QStringLiteral("COM0");
-            program.settings.RemoteAddress = QStringLiteral("127.0.0.1");
-            program.settings.RemotePort = QString::number(sim.TcpPort());
-            connection->tcp().SetHeartbeatPort(static_cast<quint16>(sim.HeartbeatPort()));
-            connection->ConnectRemote();
-        }
-        ASSERT_TRUE(connection->IsConnected());
+        ASSERT_TRUE(test::ConnectToKelsim(
+            program, *connection, sim,
+            kind.path == Path::Pty ? test::KelsimPath::Pty : test::KelsimPath::Tcp,
+            simArguments));
         screen.SetSurface(&drawn);
         link = std::make_unique<Link>(program, connection.get(), &screen);
         engine = std::make_unique<CompileEngine>(program, *link, report);

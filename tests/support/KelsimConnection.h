@@ -1,0 +1,54 @@
+#pragma once
+
+// A connection of the program to a kelsim board of the test's own, over
+// either of the two paths a real board is reached by.
+#include "TestBuildPaths.h"
+#include "core/base/Program.h"
+#include "core/link/Connection.h"
+#include "sim/SimProcess.h"
+#include "support/LinkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace kel::test {
+
+enum class KelsimPath { Pty, Tcp };
+
+// Starts kelsim with `arguments` added and connects `connection` to it:
+// over its pseudo-terminal, mapped to COM1 in the program's settings file,
+// or over loopback TCP with its heartbeat. False (the test failing with the
+// reason) when the board did not start or the connection did not open.
+inline bool ConnectToKelsim(Program& program, Connection& connection, sim::SimProcess& sim,
+                            KelsimPath path, const QStringList& arguments = {}) {
+    if (path == KelsimPath::Pty) {
+        if (!sim.Start(QStringLiteral(KELSIM_EXE), QStringList{QStringLiteral("--pty")} + arguments)) {
+            ADD_FAILURE() << sim.Problem().toStdString();
+            return false;
+        }
+        program.settings.CommPort = QStringLiteral("COM1");
+        program.WriteSettings();
+        if (!MapSerialPort(program.SettingsFilePath(), 1, sim.PtyPath())) {
+            ADD_FAILURE() << "the settings file took no serial port";
+            return false;
+        }
+        connection.OpenSerialPort();
+    } else {
+        if (!sim.Start(QStringLiteral(KELSIM_EXE),
+                       QStringList{QStringLiteral("--tcp"), QStringLiteral("0"),
+                                   QStringLiteral("--heartbeat"), QStringLiteral("0")} +
+                           arguments)) {
+            ADD_FAILURE() << sim.Problem().toStdString();
+            return false;
+        }
+        program.settings.CommPort = QStringLiteral("COM0");
+        program.settings.RemoteAddress = QStringLiteral("127.0.0.1");
+        program.settings.RemotePort = QString::number(sim.TcpPort());
+        connection.tcp().SetHeartbeatPort(static_cast<quint16>(sim.HeartbeatPort()));
+        connection.ConnectRemote();
+    }
+    return connection.IsConnected();
+}
+
+}  // namespace kel::test
