@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 
@@ -146,4 +147,30 @@ TEST_F(SessionTest, WithRestoreSessionOffNothingComesBack) {
     const QByteArray kept = test::ReadFileBytes(host.windowsFolder + "KEL-PC.SES");
     ASSERT_TRUE(w->close());
     EXPECT_EQ(test::ReadFileBytes(host.windowsFolder + "KEL-PC.SES"), kept);
+}
+
+TEST_F(SessionTest, TheOptionsItemTurnsTheSettingOffForEveryWindowAndTheNextStart) {
+    {
+        auto w = Start();
+        gui::EditorWorkspace& editors = gui::EditorWorkspace::Of(*w);
+        QString name = first;
+        gui::EditorWindow* a = gui::LoadSourceFile(editors, name);
+        ASSERT_NE(a, nullptr);
+        QAction* item = a->action("mnuORestoreSession");
+        ASSERT_TRUE(item->isEnabled());
+        EXPECT_TRUE(item->isChecked());
+        item->trigger();
+        EXPECT_FALSE(item->isChecked());
+        EXPECT_FALSE(w->program().settings.RestoreSessionOn());
+        EXPECT_TRUE(test::ReadFileBytes(host.windowsFolder + "KEL-PC.INI")
+                        .contains("Restore session, ON or OFF=OFF"));
+        name = second;
+        gui::EditorWindow* b = gui::LoadSourceFile(editors, name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->action("mnuORestoreSession")->isChecked());
+        ASSERT_TRUE(w->close());
+    }
+    EXPECT_FALSE(QFile::exists(host.windowsFolder + "KEL-PC.SES"));
+    auto w = Start();
+    EXPECT_EQ(Showing(*w, first), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/editor/LineNumberGutter.h"
+#include "gui/editor/SettingFlagItem.h"
 #include "gui/editor/SourceTextEdit.h"
 
 #include <QAction>
@@ -18,10 +19,6 @@ namespace kel::gui {
 
 namespace {
 
-bool LineNumbersOn(const Program& program) {
-    return program.settings.LineNumbersOn();
-}
-
 void ShowLineNumbers(EditorWindow& window, bool on) {
     SourceTextEdit* text = window.text();
     auto* gutter = text->findChild<LineNumberGutter*>(QString(), Qt::FindDirectChildrenOnly);
@@ -31,7 +28,6 @@ void ShowLineNumbers(EditorWindow& window, bool on) {
         delete gutter;
         text->SetGutterWidth(0);
     }
-    if (QAction* item = window.action("mnuOLineNumbers")) item->setChecked(on);
 }
 
 void FixSizeForText(QLabel* label, const QString& longest) {
@@ -96,21 +92,12 @@ EditorNavigation& EditorNavigation::Install(EditorWorkspace& workspace) {
     auto* existing = workspace.findChild<EditorNavigation*>(QString(), Qt::FindDirectChildrenOnly);
     EditorNavigation& navigation = existing ? *existing : *new EditorNavigation(workspace);
     if (existing) return navigation;
-    EditorWorkspace* editors = &workspace;
-    workspace.RegisterCommand(QStringLiteral("mnuOLineNumbers"), [editors](EditorWindow&) {
-        Program& program = editors->program();
-        program.settings.SetLineNumbers(!LineNumbersOn(program));
-        program.WriteSettings();
-        for (EditorWindow* each : editors->OpenEditors())
-            ShowLineNumbers(*each, LineNumbersOn(program));
-    });
+    RegisterSettingFlagItem(workspace, {QStringLiteral("mnuOLineNumbers"), &Settings::LineNumbersOn,
+                                        &Settings::SetLineNumbers, ShowLineNumbers});
     EditorNavigation* self = &navigation;
     workspace.RegisterCommand(QStringLiteral("mnuEGoToLine"),
                               [self](EditorWindow& window) { self->AskAndGo(window); });
-    workspace.OnEditorCreated([editors](EditorWindow& window) {
-        ShowLineNumbers(window, LineNumbersOn(editors->program()));
-        AddStatusBar(window);
-    });
+    workspace.OnEditorCreated([](EditorWindow& window) { AddStatusBar(window); });
     return navigation;
 }
 

@@ -4,6 +4,7 @@
 #include "gui/editor/DefinitionCommands.h"
 #include "gui/editor/EditorNavigation.h"
 #include "gui/editor/ReplaceCommands.h"
+#include "gui/editor/SessionRestore.h"
 #include "gui/editor/EditorOptionsCommands.h"
 #include "gui/editor/OutlineDock.h"
 #include "gui/editor/PairHighlight.h"
@@ -24,6 +25,7 @@ void InstallEditorOptionsCommands(EditorWorkspace& workspace) {
     DefinitionCommands::Install(workspace);
     InstallPairHighlight(workspace);
     OutlineDock::Install(workspace);
+    InstallRestoreSessionItem(workspace);
 }
 
 }  // namespace kel::gui

@@ -4,6 +4,7 @@
 #include "gui/editor/EditorNavigation.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
+#include "gui/editor/SettingFlagItem.h"
 #include "gui/editor/SourceTextEdit.h"
 
 #include <QFileInfo>
@@ -73,6 +74,13 @@ void RestoreSession(EditorWorkspace& workspace, const QList<SessionWindow>& wind
     workspace.mdiArea()->setActiveSubWindow(front);
     front->text()->setFocus(Qt::OtherFocusReason);
     workspace.table().CurrentEditor = front->slot();
+}
+
+void InstallRestoreSessionItem(EditorWorkspace& workspace) {
+    RegisterSettingFlagItem(workspace, {QStringLiteral("mnuORestoreSession"),
+                                        &Settings::RestoreSessionOn,
+                                        &Settings::SetRestoreSession,
+                                        {}});
 }
 
 }  // namespace kel::gui

@@ -17,4 +17,8 @@ QList<SessionWindow> CaptureSession(const EditorWorkspace& workspace);
 // gives way when a file came back.
 void RestoreSession(EditorWorkspace& workspace, const QList<SessionWindow>& windows);
 
+// "&Restore session" in the editor's Options menu: the setting Restore
+// session, ON or OFF, with its check mark.
+void InstallRestoreSessionItem(EditorWorkspace& workspace);
+
 }  // namespace kel::gui

@@ -4,6 +4,7 @@
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/editor/ForthHighlighter.h"
+#include "gui/editor/SettingFlagItem.h"
 #include "gui/editor/SourceTextEdit.h"
 
 #include <QAction>
@@ -14,10 +15,6 @@ namespace kel::gui {
 namespace {
 
 const char kItem[] = "mnuOSyntax";
-
-bool ColouringOn(const Program& program) {
-    return program.settings.SyntaxColoursOn();
-}
 
 // Follows the text box's colours: the editor colours are set on its palette.
 class PaletteFollower : public QObject {
@@ -47,7 +44,6 @@ void Apply(EditorWindow& window, bool on) {
     } else if (!on && existing) {
         delete existing;  // takes its formats off the text
     }
-    if (QAction* item = window.action(kItem)) item->setChecked(on);
 }
 
 }  // namespace
@@ -58,18 +54,10 @@ ForthHighlighter* HighlighterOf(const EditorWindow& window) {
 }
 
 void InstallSyntaxColouring(EditorWorkspace& workspace) {
-    EditorWorkspace* editors = &workspace;
-    workspace.RegisterCommand(QString::fromLatin1(kItem), [editors](EditorWindow&) {
-        Program& program = editors->program();
-        program.settings.SetSyntaxColours(!ColouringOn(program));
-        program.WriteSettings();
-        const bool on = ColouringOn(program);
-        for (EditorWindow* each : editors->OpenEditors()) Apply(*each, on);
-    });
-    workspace.OnEditorCreated([editors](EditorWindow& window) {
-        new PaletteFollower(window.text());
-        Apply(window, ColouringOn(editors->program()));
-    });
+    // The follower comes first, so the highlighter starts from the window's colours.
+    workspace.OnEditorCreated([](EditorWindow& window) { new PaletteFollower(window.text()); });
+    RegisterSettingFlagItem(workspace, {QString::fromLatin1(kItem), &Settings::SyntaxColoursOn,
+                                        &Settings::SetSyntaxColours, Apply});
 }
 
 }  // namespace kel::gui
