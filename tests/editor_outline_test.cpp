@@ -109,6 +109,18 @@ TEST_F(OutlineDockTest, ShowsTheActiveEditorsDefinitionsAndFollowsTheCaret) {
     EXPECT_FALSE(other->action("mnuDOutline")->isChecked());
 }
 
+TEST_F(OutlineDockTest, TheListEmptiesWhenTheLastEditorCloses) {
+    gui::EditorWindow* w = WindowWith(kSample);
+    w->action("mnuDOutline")->trigger();
+    ASSERT_EQ(dock->list()->count(), 6);
+    w->setChanged(false);
+    ASSERT_TRUE(w->close());
+    Flush();
+    EXPECT_EQ(dock->window(), nullptr);
+    EXPECT_EQ(dock->list()->count(), 0);
+    EXPECT_TRUE(dock->entries().isEmpty());
+}
+
 TEST_F(OutlineDockTest, AClickPutsTheCaretOnTheDefinition) {
     gui::EditorWindow* w = WindowWith(kSample);
     w->action("mnuDOutline")->trigger();

@@ -62,8 +62,9 @@ OutlineDock& OutlineDock::Install(EditorWorkspace& workspace) {
         QObject::connect(text, &QPlainTextEdit::cursorPositionChanged, dock, [dock, w] {
             if (dock->window_ == w) dock->FollowCaret();
         });
-        QObject::connect(&window, &QObject::destroyed, dock, [dock] {
-            if (!dock->window_) dock->Follow(nullptr);
+        // The guarded pointer may or may not be cleared yet when the window goes.
+        QObject::connect(&window, &QObject::destroyed, dock, [dock, w] {
+            if (!dock->window_ || dock->window_ == w) dock->Follow(nullptr);
         });
         if (QAction* item = window.action("mnuDOutline")) item->setChecked(dock->isVisible());
     });
