@@ -23,6 +23,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <functional>
 
 using namespace kel;
 using namespace kel::bench;
@@ -55,14 +56,14 @@ struct KeyCosts {
     double typed = 0, down = 0;  // milliseconds a key
 };
 
-double TimeKey(QWidget* target, Qt::Key key, char text = 0) {
+// Milliseconds a key, the events each key caused run before the next.
+double TimeKeyRun(int keys, const std::function<void()>& press) {
     const double t0 = WallSeconds();
-    if (text)
-        QTest::keyClick(target, text);
-    else
-        QTest::keyClick(target, key);
-    QApplication::processEvents();
-    return (WallSeconds() - t0) * 1000;
+    for (int i = 0; i < keys; ++i) {
+        press();
+        QApplication::processEvents();
+    }
+    return (WallSeconds() - t0) * 1000 / keys;
 }
 
 KeyCosts TimeKeys(gui::EditorWindow* w, int lines, int keys) {
@@ -74,11 +75,11 @@ KeyCosts TimeKeys(gui::EditorWindow* w, int lines, int keys) {
     // Typed in a row, as a word is: the caret stays in one definition.
     place(middle);
     QApplication::processEvents();
-    for (int i = 0; i < keys; ++i) k.typed += TimeKey(w->text(), Qt::Key_X, 'x');
+    QWidget* text = w->text();
+    k.typed = TimeKeyRun(keys, [text] { QTest::keyClick(text, 'x'); });
     place(middle - keys - 5);
-    for (int i = 0; i < keys; ++i) k.down += TimeKey(w->text(), Qt::Key_Down);
-    k.typed /= keys;
-    k.down /= keys;
+    QApplication::processEvents();
+    k.down = TimeKeyRun(keys, [text] { QTest::keyClick(text, Qt::Key_Down); });
     return k;
 }
 
