@@ -217,6 +217,48 @@ TEST_F(DefinitionWindowTest, ShiftF12ListsEveryUseAndADoubleClickGoesThere) {
     EXPECT_EQ(shown->text()->textCursor().blockNumber(), 2);
 }
 
+TEST_F(DefinitionWindowTest, F12InAnIncludedFileFindsWordsOfTheProgramThatIncludesIt) {
+    // MATHS uses SQUARE of UTILS, which only MAIN includes, before MATHS;
+    // MAIN defines its own SQUARE after both.
+    const QString main = home.path() + "/MAIN.KEL";
+    const QString utils = home.path() + "/UTILS.KEL";
+    const QString maths = home.path() + "/MATHS.KEL";
+    WriteFile(main,
+              "INCLUDE UTILS\r\n"               // 1
+              "INCLUDE MATHS\r\n"               // 2
+              ": SQUARE DUP * ;\r\n"            // 3
+              ": MAIN  3 CUBE . ;\r\n");        // 4
+    WriteFile(utils, "\\ utilities\r\n: SQUARE DUP * ;\r\n");
+    WriteFile(maths, ": CUBE DUP SQUARE * ;\r\n: NEVER BOGUS ;\r\n");
+
+    // Alone, MATHS knows nothing of SQUARE.
+    gui::EditorWindow* m = Open(maths);
+    ASSERT_NE(m, nullptr);
+    Caret(m, 1, 12);
+    m->action("mnuDGoTo")->trigger();
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.texts().last().startsWith("SQUARE is not defined in the include tree of "));
+
+    // With MAIN open, its tree answers: the SQUARE read before MATHS.
+    ASSERT_NE(Open(main), nullptr);
+    Focus(m);
+    Caret(m, 1, 12);
+    m->action("mnuDGoTo")->trigger();
+    gui::EditorWindow* shown = workspace->CurrentEditorWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->diskPath(), utils);
+    EXPECT_EQ(shown->text()->textCursor().blockNumber(), 1);
+    EXPECT_EQ(prompter.texts().size(), 1);
+
+    // A word no tree defines keeps the message.
+    Focus(m);
+    Caret(m, 2, 10);
+    m->action("mnuDGoTo")->trigger();
+    ASSERT_EQ(prompter.texts().size(), 2);
+    EXPECT_TRUE(prompter.texts().last().startsWith("BOGUS is not defined in the include tree of "));
+    EXPECT_EQ(workspace->CurrentEditorWindow(), m);
+}
+
 namespace {
 
 // Ctrl+click at a column of a line of the window, as the user does it.

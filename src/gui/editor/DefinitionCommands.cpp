@@ -115,8 +115,10 @@ void DefinitionCommands::GoToDefinition(EditorWindow& window) {
         return;
     }
     const QTextCursor c = window.text()->textCursor();
-    const std::optional<WordPlace> place =
-        tree->DefinitionSeenAt(word, window.diskPath(), c.blockNumber() + 1, c.positionInBlock());
+    const int line = c.blockNumber() + 1;
+    std::optional<WordPlace> place =
+        tree->DefinitionSeenAt(word, window.diskPath(), line, c.positionInBlock());
+    if (!place) place = DefinitionInIncludingTree(word, window, line, c.positionInBlock());
     if (!place) {
         if (const std::optional<QString> description =
                 BoardWordDescription(workspace_.program(), window.diskPath(), word)) {
@@ -130,6 +132,23 @@ void DefinitionCommands::GoToDefinition(EditorWindow& window) {
         return;
     }
     ShowPlace(*place);
+}
+
+std::optional<WordPlace> DefinitionCommands::DefinitionInIncludingTree(const QString& word,
+                                                                     const EditorWindow& window,
+                                                                     int line, int column) {
+    // An included file often uses words of the files included before it
+    // (UTILS before MATHS in MAIN): its own tree does not hold them, the tree
+    // of a program that includes it does, read in the program's order.
+    for (EditorWindow* other : workspace_.OpenEditors()) {
+        if (other == &window) continue;
+        const IncludeTreeWords* tree = TreeOf(*other);
+        if (!tree || !tree->Files().contains(window.diskPath())) continue;
+        if (std::optional<WordPlace> place =
+                tree->DefinitionSeenAt(word, window.diskPath(), line, column))
+            return place;
+    }
+    return std::nullopt;
 }
 
 void DefinitionCommands::FollowLink(EditorWindow& window) {

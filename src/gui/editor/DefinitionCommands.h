@@ -14,7 +14,8 @@ class EditorWorkspace;
 
 // "&Go to definition" (F12) and "List &uses" (Shift+F12) of the editor
 // windows: the word at the caret looked up in the include tree of the
-// window's file. The trees are scanned once and kept until a file is saved.
+// window's file, else in the tree of an open program that includes that
+// file. The trees are scanned once and kept until a file is saved.
 class DefinitionCommands : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +44,11 @@ public:
 
 private:
     explicit DefinitionCommands(EditorWorkspace& workspace);
+    // The definition a use in the window's file compiles against in the
+    // tree of another open window whose program includes that file.
+    std::optional<WordPlace> DefinitionInIncludingTree(const QString& word,
+                                                       const EditorWindow& window, int line,
+                                                       int column);
 
     EditorWorkspace& workspace_;
     QHash<QString, IncludeTreeWords> trees_;  // by the top file's real path
