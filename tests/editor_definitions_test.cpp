@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTextBlock>
 
 using namespace kel;
@@ -362,4 +363,36 @@ TEST_F(DefinitionWindowTest, F12OnABoardWordSaysSoFromTheWordsDatabase) {
     w->action("mnuDGoTo")->trigger();
     EXPECT_TRUE(
         prompter.texts().last().startsWith("NOWHERE is not defined in the include tree of "));
+}
+
+TEST_F(DefinitionWindowTest, WithCtrlHeldThePointerOverAnIncludeNameIsAHand) {
+    Tree tree(home.path());
+    gui::EditorWindow* w = Open(tree.main);
+    ASSERT_NE(w, nullptr);
+    QWidget* viewport = w->text()->viewport();
+    auto moveTo = [&](int line, int column, Qt::KeyboardModifiers mods) {
+        const QTextBlock block = w->text()->document()->findBlockByNumber(line - 1);
+        QTextCursor at(block);
+        at.setPosition(block.position() + column);
+        const QPointF point = w->text()->cursorRect(at).center() + QPoint(2, 0);
+        QMouseEvent move(QEvent::MouseMove, point, viewport->mapToGlobal(point), Qt::NoButton,
+                         Qt::NoButton, mods);
+        QApplication::sendEvent(viewport, &move);
+        return viewport->cursor().shape();
+    };
+    struct Case {
+        int line, column;
+        bool ctrl;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {3, 10, true, Qt::PointingHandCursor},  // "Graphics"
+        {3, 10, false, Qt::IBeamCursor},
+        {3, 2, true, Qt::IBeamCursor},         // the word INCLUDE itself
+        {3, 19, true, Qt::IBeamCursor},        // the comment after the name
+        {4, 8, true, Qt::IBeamCursor},         // a word of a definition
+        {2, 9, true, Qt::PointingHandCursor},  // "UTILS"
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(moveTo(c.line, c.column, c.ctrl ? Qt::ControlModifier : Qt::NoModifier), c.shape)
+            << c.line << ":" << c.column;
 }

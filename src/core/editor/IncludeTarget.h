@@ -10,6 +10,10 @@ namespace kel {
 // search paths, "Can't open file " + name when it is nowhere). An empty
 // topLevelFile (an untitled window) keeps the top-level folder as it is.
 // Null for a line that is no INCLUDE line or a file that is nowhere.
+// Whether the column (0-based; the end of the name counts) is on the file
+// name of an INCLUDE line, the part the editor shows as a link.
+bool IsOnIncludeName(const QString& line, int column);
+
 SourceHandle OpenIncludedFile(Program& program, const QString& topLevelFile, const QString& line);
 
 }  // namespace kel

@@ -2,7 +2,6 @@
 
 #include "core/base/Program.h"
 #include "core/compiler/SourceFile.h"
-#include "core/editor/ForthSyntax.h"
 #include "core/editor/IncludeTarget.h"
 #include "core/words/BoardWords.h"
 #include "gui/common/MainFrame.h"
@@ -154,20 +153,15 @@ std::optional<WordPlace> DefinitionCommands::DefinitionInIncludingTree(const QSt
 void DefinitionCommands::FollowLink(EditorWindow& window) {
     const QTextCursor c = window.text()->textCursor();
     const QString line = c.block().text();
-    const int column = c.positionInBlock();
-    SyntaxLineState state;
-    for (const SyntaxSpan& span : ScanForthLine(line, state)) {
-        if (span.kind != SyntaxKind::IncludeName) continue;
-        if (column < span.start || column > span.start + span.length) break;
-        if (const SourceHandle file =
-                OpenIncludedFile(workspace_.program(), window.diskPath(), line)) {
-            const QString path = file->DiskPath();
-            file->Close();
-            if (EditorWindow* shown = ShowFile(path)) shown->text()->setFocus();
-        }
+    if (!IsOnIncludeName(line, c.positionInBlock())) {
+        GoToDefinition(window);
         return;
     }
-    GoToDefinition(window);
+    if (const SourceHandle file = OpenIncludedFile(workspace_.program(), window.diskPath(), line)) {
+        const QString path = file->DiskPath();
+        file->Close();
+        if (EditorWindow* shown = ShowFile(path)) shown->text()->setFocus();
+    }
 }
 
 void DefinitionCommands::ListUses(EditorWindow& window) {

@@ -1,5 +1,6 @@
 #include "gui/editor/SourceTextEdit.h"
 
+#include "core/editor/IncludeTarget.h"
 #include "gui/editor/EditorWindow.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@ SourceTextEdit::SourceTextEdit(EditorWindow& window, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(false);
+    // Moves without a button come too, for the pointer over INCLUDE names.
+    viewport()->setMouseTracking(true);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSizeF(9.75);
@@ -59,6 +62,18 @@ void SourceTextEdit::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QPlainTextEdit::mousePressEvent(event);
+}
+
+void SourceTextEdit::mouseMoveEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseMoveEvent(event);
+    bool link = false;
+    if (event->buttons() == Qt::NoButton && (event->modifiers() & Qt::ControlModifier)) {
+        const QTextCursor at = cursorForPosition(event->position().toPoint());
+        link = IsOnIncludeName(at.block().text(), at.positionInBlock());
+    }
+    if (link == linkPointer_) return;
+    linkPointer_ = link;
+    viewport()->setCursor(link ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
 
 void SourceTextEdit::resizeEvent(QResizeEvent* event) {

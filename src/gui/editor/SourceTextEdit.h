@@ -34,9 +34,12 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // With Ctrl held, the pointer over an INCLUDE line's file name is a hand.
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     EditorWindow& window_;
+    bool linkPointer_ = false;
 };
 
 }  // namespace kel::gui
