@@ -25,6 +25,22 @@ TEST(FilesText, LoadingWarnsBeforeTrimmingAndKeepsTheLongLineWhole) {
     EXPECT_FALSE(IsKelFileName(QStringLiteral("/a/main.txt")));
 }
 
+// The board takes 80 characters a line: a line of exactly 80 loads without
+// a word, one more is warned of.
+TEST(FilesText, OnlyALineOfMoreThan80CharactersIsWarnedOfAtLoading) {
+    struct Case {
+        int length;
+        bool warned;
+    };
+    for (const Case c : {Case{79, false}, Case{80, false}, Case{81, true}}) {
+        const QByteArray line(c.length, 'w');
+        const LoadedSource loaded = ReadSourceText("first\r\n" + line + "\r\nlast\r\n", true);
+        EXPECT_EQ(loaded.longLines,
+                  c.warned ? QStringList{QString::fromLatin1(line)} : QStringList{})
+            << c.length;
+    }
+}
+
 TEST(FilesText, LineEndsCrLfLoneCrAndLoneLf) {
     const LoadedSource loaded = ReadSourceText("a\r\nb\rc\nd\r\n\r\n", false);
     EXPECT_EQ(loaded.text, QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\n"));

@@ -153,6 +153,23 @@ TEST_F(ProgramFixture, SelectingCom3WhileCom1IsOpenClosesCom1AndChecksOnlyCom3) 
         QStringLiteral("COM3"));
 }
 
+// What the line held before the port opened (noise, output of the board
+// from before) is dropped at the opening, so no wait takes it for a reply.
+TEST_F(ProgramFixture, InputWaitingWhenAPortOpensIsDropped) {
+    test::PseudoTerminal com1;
+    ASSERT_TRUE(com1.IsOpen());
+    MapPort(1, com1.Device());
+    ASSERT_TRUE(com1.SendBeforeTheProgramOpens("stale ok\r\n"));
+    Connection connection(program);
+    program.settings.CommPort = QStringLiteral("COM1");
+    connection.OpenSerialPort();
+    ASSERT_TRUE(connection.IsConnected());
+    EXPECT_EQ(connection.InputCount(), 0);
+    ASSERT_TRUE(com1.Send("fresh"));
+    EXPECT_TRUE(test::RunUntil([&] { return connection.InputCount() >= 5; }));
+    EXPECT_EQ(connection.ReadInput(), QByteArray("fresh"));
+}
+
 TEST_F(ProgramFixture, AnUnopenablePortIsCheckedAndNeverAnswers) {
     MapPort(2, QStringLiteral("/nonexistent/ttyKEL"));
     Connection connection(program);
@@ -229,6 +246,37 @@ TEST_F(ProgramFixture, SelectingRemoteConnectsBothSocketsWithProgressInTheTitle)
     connection.CloseChannel();
     EXPECT_FALSE(connection.IsConnected());
     EXPECT_EQ(connection.InputCount(), 0);
+}
+
+// A slow connection: the dots of the title grow to four and start again
+// with one. The sockets are held connecting for six rounds by letting no
+// events run in them; then the events run and the connection completes.
+TEST_F(ProgramFixture, TheConnectProgressGoesFromFourDotsBackToOne) {
+    test::LoopbackBoard board;
+    ASSERT_TRUE(board.Listen());
+    Connection connection(program);
+    connection.tcp().SetHeartbeatPort(board.heartbeat.serverPort());
+    program.settings.RemoteAddress = QStringLiteral("127.0.0.1");
+    program.settings.RemotePort = QString::number(board.server.serverPort());
+    QStringList titles;
+    connection.remoteTitle = [&](const QString& t) { titles << t; };
+    int rounds = 0;
+    program.yield = [&] {
+        if (++rounds > 6) QCoreApplication::processEvents();
+    };
+    connection.pause = [&](double) {
+        // A guard against a hung test: a connection that never completes
+        // is given up.
+        if (rounds > 10000) connection.tcp().Close();
+    };
+    connection.ConnectRemote();
+    ASSERT_TRUE(connection.IsConnected());
+    ASSERT_GE(titles.size(), 7);
+    const QStringList first(titles.begin(), titles.begin() + 6);
+    EXPECT_EQ(first, (QStringList{"Trying to connect . ", "Trying to connect . . ",
+                                  "Trying to connect . . . ", "Trying to connect . . . . ",
+                                  "Trying to connect . ", "Trying to connect . . "}));
+    EXPECT_EQ(titles.last(), QStringLiteral("Remote KEL computer - connected"));
 }
 
 TEST_F(ProgramFixture, ARefusedConnectionShowsTheConnectionErrorText) {

@@ -132,6 +132,9 @@ TEST_F(TransferFixture, UploadKeepsLinesThatArriveInPiecesAndWithALineFeed) {
     // A line split over reads; a read that ends one line and starts the
     // next; the end character in a later read, with the board's prompt.
     board.recordReply = {a.left(10), a.mid(10) + b.left(3), b.mid(3), end, "", "\x1a ok\r\n"};
+    // The HERE of the user's last compilation, which the Intel uploader's
+    // compilation must leave as it is.
+    program.run.LastHere = QStringLiteral("8800");
     const UploadResult result = Upload(0x4000, 0x4020, QStringLiteral("PROM.MOT"), false);
 
     EXPECT_EQ(result.outcome, UploadOutcome::Ended);
@@ -143,6 +146,10 @@ TEST_F(TransferFixture, UploadKeepsLinesThatArriveInPiecesAndWithALineFeed) {
     EXPECT_EQ(progress, (QStringList{"Compiling upload file", "4000", "4010", "4020", "4030",
                                      "Please wait ..."}));
     EXPECT_TRUE(prompter.boxes.isEmpty()) << prompter.lastText().toStdString();
+    ASSERT_FALSE(report.Lines().isEmpty());
+    EXPECT_TRUE(report.Lines().last().endsWith("PROGINT.KEL - FINISHED at 9A2C"))
+        << report.Lines().last().toStdString();
+    EXPECT_EQ(program.run.LastHere, "8800");
 }
 
 TEST_F(TransferFixture, UploadThatStopsBeforeTheEndKeepsWhatCameAndSaysSo) {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace kel::test {
@@ -27,6 +28,7 @@ public:
         fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     }
     ~PseudoTerminal() {
+        if (held_ >= 0) ::close(held_);
         if (master_ >= 0) ::close(master_);
     }
     PseudoTerminal(const PseudoTerminal&) = delete;
@@ -64,8 +66,27 @@ public:
         return got;
     }
 
+    // Sends bytes before the program opens the device: the test holds the
+    // device open itself, so they wait in its input as a real line's would.
+    // True once they are there (the kernel hands them over on its own time).
+    bool SendBeforeTheProgramOpens(const QByteArray& bytes, int limitMs = 3000) {
+        if (master_ < 0) return false;
+        if (held_ < 0) {
+            held_ = ::open(device_.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            if (held_ < 0) return false;
+            termios raw{};
+            if (tcgetattr(held_, &raw) != 0) return false;
+            cfmakeraw(&raw);
+            if (tcsetattr(held_, TCSANOW, &raw) != 0) return false;
+        }
+        if (!Send(bytes)) return false;
+        pollfd p{held_, POLLIN, 0};
+        return ::poll(&p, 1, limitMs) > 0 && (p.revents & POLLIN);
+    }
+
 private:
     int master_ = -1;
+    int held_ = -1;  // the device, opened by the test
     QString device_;
 };
 
