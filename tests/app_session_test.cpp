@@ -63,10 +63,10 @@ protected:
         ASSERT_TRUE(test::WriteFileBytes(second, lines));
     }
 
-    std::unique_ptr<gui::MainWindow> Start() {
+    std::unique_ptr<gui::MainWindow> Start(const QString& commandLine = {}) {
         auto w = std::make_unique<gui::MainWindow>();
         w->program().prompter = &prompter;
-        EXPECT_TRUE(w->RunStartup(QString(), host));
+        EXPECT_TRUE(w->RunStartup(commandLine, host));
         w->show();
         QApplication::processEvents();
         return w;
@@ -114,6 +114,18 @@ TEST_F(SessionTest, TheWindowsOpenAtExitComeBackWithTheirCaretLinesAndPlaces) {
     EXPECT_EQ(w->mdiArea()->activeSubWindow(), a);
     EXPECT_EQ(gui::EditorWorkspace::Of(*w).OpenEditors().size(), 2);
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join("|").toStdString();
+}
+
+TEST_F(SessionTest, AFileNamedOnTheCommandLineStaysInFront) {
+    RunAndClose();
+    auto w = Start(second);
+    gui::EditorWindow* a = Showing(*w, first);
+    gui::EditorWindow* b = Showing(*w, second);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(w->mdiArea()->activeSubWindow(), b);
+    EXPECT_EQ(CaretLine(a), 7);
+    EXPECT_EQ(gui::EditorWorkspace::Of(*w).OpenEditors().size(), 2);
 }
 
 TEST_F(SessionTest, AFileGoneSinceIsPassedOverWithoutAMessage) {

@@ -4,6 +4,7 @@
 #include "gui/app/CompilerHub.h"
 #include "gui/common/DialogFocus.h"
 #include "gui/editor/EditCommandsMenu.h"
+#include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "gui/editor/FindCommands.h"
 #include "gui/editor/PrintCommands.h"
@@ -20,6 +21,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QResizeEvent>
 
 namespace kel::gui {
@@ -89,8 +91,7 @@ bool MainWindow::RunStartup(const QString& commandLine, const HostEnvironment& h
     }
     Startup sequence(program_, *this, host);
     started_ = sequence.Run(commandLine);
-    if (started_ && program_.settings.RestoreSessionOn())
-        RestoreSession(EditorWorkspace::Of(*this), ReadSession(program_));
+    if (started_ && program_.settings.RestoreSessionOn()) RestoreLastSession(commandLine);
     return started_;
 }
 
@@ -131,6 +132,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         capsLock_.RestoreFoundState();
     }
     event->accept();
+}
+
+void MainWindow::RestoreLastSession(const QString& commandLine) {
+    EditorWorkspace& editors = EditorWorkspace::Of(*this);
+    // A file named on the command line is what this start is for: it stays in front.
+    QPointer<EditorWindow> named;
+    if (!commandLine.trimmed().isEmpty()) named = editors.CurrentEditorWindow();
+    RestoreSession(editors, ReadSession(program_));
+    if (named) editors.ShowEditor(named->slot());
 }
 
 void MainWindow::SaveSessionOfClose(const QList<SessionWindow>& session) {

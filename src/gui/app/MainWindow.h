@@ -99,6 +99,8 @@ private:
     void ToggleCapture();
     void ChooseTerminalColour(bool background);
     bool CloseGuardsAgree();
+    // Brings back the editor windows of the last close (Restore session ON).
+    void RestoreLastSession(const QString& commandLine);
     // Keeps the editor windows open at the close for the next start.
     void SaveSessionOfClose(const QList<SessionWindow>& session);
 
