@@ -5,6 +5,7 @@
 // and the re-flash against its flash image.
 #include "TestBuildPaths.h"
 #include "sim/SimProcess.h"
+#include "support/SRecords.h"
 #include "support/TestPaths.h"
 
 #include <QElapsedTimer>
@@ -181,18 +182,7 @@ TEST_P(PromKelsim, ReflashOfAHundredByteImage) {
     for (int i = 0; i < 100; ++i) image.append(static_cast<char>((i * 151 + 7) & 0xFF));
     image[60] = '\x5A';
     QByteArray file = "S00600004B454C1D\r\n";
-    for (int at = 0; at < image.size(); at += 16) {
-        const QByteArray data = image.mid(at, 16);
-        QByteArray record;
-        record.append(static_cast<char>(data.size() + 3));
-        record.append(static_cast<char>((0x8800 + at) >> 8));
-        record.append(static_cast<char>((0x8800 + at) & 0xFF));
-        record += data;
-        int sum = 0;
-        for (char c : record) sum += static_cast<unsigned char>(c);
-        record.append(static_cast<char>(~sum & 0xFF));
-        file += "S1" + record.toHex().toUpper() + "\r\n";
-    }
+    for (const QByteArray& record : kel::test::S1Records(image, 0x8800)) file += record + "\r\n";
     file += "S9030000FC\r\n";
     kel::test::WriteFileBytes(File("App.mot"), file);
     const ToolRun run = Kelc({QStringLiteral("reflash"), QStringLiteral("App.mot")});

@@ -7,6 +7,7 @@
 #include "core/prom/PromUpload.h"
 #include "core/prom/Reflash.h"
 #include "support/EngineOnFakeChannel.h"
+#include "support/SRecords.h"
 
 #include <deque>
 
@@ -232,21 +233,9 @@ TEST_F(TransferFixture, DownloadCancelledStopsAfterTheLineAndRestoresTheBoardTyp
 TEST_F(TransferFixture, ReflashSendsTheKeptByteThenTheImage) {
     QByteArray image;
     for (int i = 0; i < 100; ++i) image.append(static_cast<char>((i * 37 + 11) & 0xFF));
-    QStringList lines;
-    for (int at = 0; at < image.size(); at += 16) {
-        const QByteArray data = image.mid(at, 16);
-        QByteArray record;
-        record.append(static_cast<char>(data.size() + 3));
-        record.append(static_cast<char>((0x8800 + at) >> 8));
-        record.append(static_cast<char>((0x8800 + at) & 0xFF));
-        record += data;
-        int sum = 0;
-        for (char c : record) sum += static_cast<unsigned char>(c);
-        record.append(static_cast<char>(~sum & 0xFF));
-        lines << "S1" + QString::fromLatin1(record.toHex().toUpper());
-    }
+    const QList<QByteArray> lines = test::S1Records(image, 0x8800);
     const QString file = Path("app.mot");
-    ASSERT_TRUE(test::WriteFileBytes(file, (lines.join("\r\n") + "\r\nS9030000FC\r\n").toLatin1()));
+    ASSERT_TRUE(test::WriteFileBytes(file, lines.join("\r\n") + "\r\nS9030000FC\r\n"));
 
     QByteArray afterReflash;
     bool reflashSent = false;
