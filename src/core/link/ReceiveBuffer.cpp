@@ -23,9 +23,9 @@ int ReceiveBuffer::Fill() {
 }
 
 int ReceiveBuffer::FillWaiting(int ms) {
-    const int added = Fill();
-    if (added > 0 || !source_ || ms <= 0) return added;
-    if (!source_->WaitForInput(ms)) return 0;
+    // The channel's wait ends at once when something is there already, so
+    // it is not looked at first: one look at the channel per round, not two.
+    if (source_ && ms > 0 && !source_->WaitForInput(ms)) return 0;
     return Fill();
 }
 
