@@ -136,6 +136,28 @@ TEST_F(HistoryWindow, TheWheelAndTheScrollBarBringBackLinesThatScrolledOut) {
     EXPECT_EQ(window->LinesBack(), bar->maximum());
 }
 
+TEST_F(HistoryWindow, TheBarFollowsEveryLineAtOnceAndIsPaintedAgainSoonAfter) {
+    // Line by line, as a compilation draws its answers.
+    QScrollBar* bar = window->scrollBar();
+    const int rows = screen.ScreenRows();
+    for (int n = 0; n < 3 * rows; ++n) {
+        channel.Feed("ok\r\n");
+        window->Tick();
+        ASSERT_EQ(bar->maximum(), std::max(0, n + 2 - rows)) << n;
+        ASSERT_EQ(bar->value(), bar->maximum());
+    }
+    // A scroll by the user is painted at once, with whatever waited.
+    Wheel(120);
+    EXPECT_TRUE(bar->updatesEnabled());
+    EXPECT_EQ(bar->value(), bar->maximum() - 3);
+    // Otherwise the event loop paints what waited.
+    for (int n = 0; n < 3; ++n) {
+        channel.Feed("ok\r\n");
+        window->Tick();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->updatesEnabled(); }, 10000));
+}
+
 TEST_F(HistoryWindow, NewOutputReturnsTheViewToTheBottom) {
     Receive(NumberedLengths(100));
     Wheel(360);

@@ -1,4 +1,6 @@
 #include "gui/compiler/ReportWindow.h"
+
+#include "gui/common/RepaintPacer.h"
 #include "gui/common/SettingsColour.h"
 
 #include "core/base/Program.h"
@@ -26,6 +28,7 @@ ReportWindow::ReportWindow(Program& program, CompileReport& report, QMdiArea* md
     setObjectName(QStringLiteral("frmStatus"));
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    captionPacer_ = new RepaintPacer(this, 100);
 
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
@@ -178,6 +181,9 @@ void ReportWindow::ResetReport() {
 }
 
 void ReportWindow::ShowLineProgress(const QString& text) {
+    // A new caption at every line of a compilation: the window is painted
+    // for it at most ten times a second.
+    captionPacer_->BeforeChange();
     setWindowTitle(text.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + text);
 }
 

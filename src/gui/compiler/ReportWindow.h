@@ -21,6 +21,8 @@ class Program;
 
 namespace kel::gui {
 
+class RepaintPacer;
+
 // frmStatus, "Compilation report": the list List1 (fixed-pitch font) of the
 // report lines, kept against the top right of the main window's client area
 // and growing with every line. The lines themselves live in the core
@@ -90,6 +92,7 @@ private:
     QPointer<QMdiArea> mdi_;
     QMenuBar* menuBar_ = nullptr;
     QListWidget* list_ = nullptr;
+    RepaintPacer* captionPacer_ = nullptr;
     QHash<QString, QAction*> actions_;
     double scrollbarAllowance_ = 0;
 };

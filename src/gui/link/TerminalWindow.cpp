@@ -2,6 +2,7 @@
 #include "gui/common/SettingsColour.h"
 
 #include "gui/common/DisplayFont.h"
+#include "gui/common/RepaintPacer.h"
 
 #include "core/base/Program.h"
 #include "core/editor/EditorOptions.h"
@@ -59,6 +60,9 @@ TerminalWindow::TerminalWindow(Program& program, Link& link, Channel& channel,
     lblProgress_->hide();
 
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
+    // A compilation grows the scrollback by a line at every answer: the bar
+    // is painted for that at most ten times a second.
+    scrollPacer_ = new RepaintPacer(scrollBar_, 100);
     scrollBar_->setObjectName(QStringLiteral("vsbScrollback"));
     scrollBar_->setFocusPolicy(Qt::NoFocus);
     scrollBar_->setRange(0, 0);
@@ -245,14 +249,21 @@ void TerminalWindow::ScrollLines(int lines) {
 }
 
 void TerminalWindow::ReturnToBottom() {
-    if (linesBack_ != 0) {
+    // Output arriving at the bottom only grows the bar; a jump back to the
+    // bottom is shown at once.
+    const bool atBottom = linesBack_ == 0;
+    if (!atBottom) {
         linesBack_ = 0;
         update();
     }
-    SyncScrollBar();
+    SyncScrollBar(atBottom);
 }
 
-void TerminalWindow::SyncScrollBar() {
+void TerminalWindow::SyncScrollBar(bool paced) {
+    if (paced)
+        scrollPacer_->BeforeChange();
+    else
+        scrollPacer_->Flush();
     const int most = screen_.History().MostLinesBack(screen_.ScreenRows());
     linesBack_ = std::min(linesBack_, most);
     const QSignalBlocker blocker(scrollBar_);

@@ -24,6 +24,8 @@ class TerminalScreen;
 
 namespace kel::gui {
 
+class RepaintPacer;
+
 // What the terminal's keys reach outside the link: filled by whoever owns
 // those windows (the editor table, the help browser).
 struct TerminalKeyHooks {
@@ -130,7 +132,10 @@ private:
     int TopLineShown() const;
     Cell CellAt(const QPoint& pos) const;
     void ReturnToBottom();
-    void SyncScrollBar();
+    // Sets the scroll bar from the scrollback; paced, its painting may wait
+    // for the pacer (new output growing the bar a line at a time), else it is
+    // painted at once with anything that waited.
+    void SyncScrollBar(bool paced = false);
     void SendTyped(const QString& keys);
     void SendRecalled(const std::optional<QString>& keys);
     void PaintSelection(QPainter& painter) const;
@@ -150,6 +155,7 @@ private:
     QColor back_;
     double ascent_ = 0;
     QScrollBar* scrollBar_ = nullptr;
+    RepaintPacer* scrollPacer_ = nullptr;
     int linesBack_ = 0;
     int wheelRest_ = 0;  // wheel turn not yet a whole line
     QAction* copyAction_ = nullptr;
