@@ -243,6 +243,43 @@ TEST_F(FilesEditorTest, SaveBeforeCompileSavesChangedWindowsAndNamesTheCompiledF
     EXPECT_FALSE(guard);
 }
 
+TEST_F(FilesEditorTest, SaveBeforeCompileReadsAgainAFileAnotherProgramWrote) {
+    // The window shows the file as loaded; the external editor then writes
+    // it. A compile of the unchanged window compiles the new text.
+    const QString a = MakeFile(QStringLiteral("a.kel"), ": OLD ;\r\n");
+    EditorWindow* w = Open(a);
+    ASSERT_NE(w, nullptr);
+    w->SetSelection(3, 0);
+    const QByteArray external = ": NEW ;\r\n: MORE ;\r\n";
+    ASSERT_TRUE(test::WriteFileBytes(folder + QStringLiteral("a.kel"), external));
+    EXPECT_TRUE(gui::SaveBeforeCompile(*w));
+    EXPECT_EQ(test::ReadFileBytes(folder + QStringLiteral("a.kel")), external);
+    EXPECT_EQ(w->Text(), QStringLiteral(": NEW ;\r\n: MORE ;\r\n"));
+    EXPECT_FALSE(w->changed());
+    EXPECT_EQ(w->SelStart(), 3);
+    EXPECT_EQ(program().settings.CurrentFile, a);
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+
+    // Written by the window again, the file is its own until changed outside.
+    ASSERT_TRUE(gui::SaveSourceFile(*workspace, w->caption(), w->slot(), false));
+    EXPECT_TRUE(gui::SaveBeforeCompile(*w));
+    EXPECT_EQ(w->Text(), QStringLiteral(": NEW ;\r\n: MORE ;\r\n"));
+
+    // Changes made in the window are the user's latest: they are written.
+    ASSERT_TRUE(test::WriteFileBytes(folder + QStringLiteral("a.kel"), ": OUTSIDE ;\r\n"));
+    w->SetText(QStringLiteral(": MINE ;"));
+    EXPECT_TRUE(gui::SaveBeforeCompile(*w));
+    EXPECT_EQ(test::ReadFileBytes(folder + QStringLiteral("a.kel")), QByteArray(": MINE ;\r\n"));
+
+    // A file nobody else wrote is written as before: LF line ends become CR LF.
+    const QString lf = MakeFile(QStringLiteral("lf.kel"), ": X ;\n: Y ;\n");
+    EditorWindow* l = Open(lf);
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(gui::SaveBeforeCompile(*l));
+    EXPECT_EQ(test::ReadFileBytes(folder + QStringLiteral("lf.kel")),
+              QByteArray(": X ;\r\n: Y ;\r\n"));
+}
+
 TEST_F(FilesEditorTest, InsertSaveSelectedAndKill) {
     EditorWindow* w = NewWindow();
     Type(w, QStringLiteral("AB"));

@@ -125,6 +125,29 @@ TEST(FilesWrite, AnExistingFileIsWrittenBackUnderItsOwnSpelling) {
     EXPECT_TRUE(QFile::exists(home + QStringLiteral("src/new.kel")));
 }
 
+TEST(FilesWrite, AFileIsChangedOnDiskWhenItsContentIsNoLongerTheOneKept) {
+    const QString home = test::TestHome();
+    const QString path = home + QStringLiteral("kept.kel");
+    ASSERT_TRUE(test::WriteFileBytes(path, "one\r\n"));
+    const QByteArray kept = ContentDigest("one\r\n");
+    struct Case {
+        QByteArray onDisk;
+        bool changed;
+    } cases[] = {
+        {"one\r\n", false},
+        {"one\n", true},  // line ends alone are a change: the bytes differ
+        {"two\r\n", true},
+        {"", true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(test::WriteFileBytes(path, c.onDisk));
+        EXPECT_EQ(ChangedOnDisk(path, kept), c.changed) << c.onDisk.constData();
+    }
+    // A file that cannot be read is no other program's newer text.
+    EXPECT_FALSE(ChangedOnDisk(home + QStringLiteral("gone.kel"), kept));
+    EXPECT_FALSE(ChangedOnDisk(QString(), kept));
+}
+
 TEST(FilesText, UnicodeTextRoundTripsInTheEncodingItWasReadIn) {
     // UTF-8 when valid, else Latin-1; a save writes the text back the same way.
     const QByteArray utf8 = QString::fromUtf8(".\" grün\"\r\n").toUtf8();

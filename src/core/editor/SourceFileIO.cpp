@@ -4,6 +4,7 @@
 #include "core/base/FileResolver.h"
 #include "core/base/Prompter.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -59,6 +60,16 @@ bool ReadWholeFile(const QString& name, QByteArray& bytes) {
     if (!file.open(QIODevice::ReadOnly)) return false;
     bytes = file.readAll();
     return true;
+}
+
+QByteArray ContentDigest(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+bool ChangedOnDisk(const QString& path, const QByteArray& digest) {
+    QByteArray bytes;
+    if (path.isEmpty() || !ReadWholeFile(path, bytes)) return false;
+    return ContentDigest(bytes) != digest;
 }
 
 }  // namespace kel

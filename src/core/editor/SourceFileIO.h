@@ -30,4 +30,11 @@ void ReportWriteFailure(Prompter& prompter, const QString& name, const WriteOutc
 // Reads a whole file that `name` means on disk; false when it cannot be read.
 bool ReadWholeFile(const QString& name, QByteArray& bytes);
 
+// A short fingerprint of a file's content, kept by a window for the file it
+// last read or wrote.
+QByteArray ContentDigest(const QByteArray& bytes);
+// True when the file at `path` can be read and its content no longer has
+// `digest`: another program wrote it since. False when it cannot be read.
+bool ChangedOnDisk(const QString& path, const QByteArray& digest);
+
 }  // namespace kel

@@ -45,6 +45,49 @@ void ShowRecentItem(QAction* item, const QString& value) {
     item->setVisible(true);
 }
 
+// Reads the open source into the window, which keeps its caption: the long
+// line warnings as the lines come, window events running between lines.
+// False when the window was closed meanwhile.
+bool ReadSourceInto(Program& program, QPointer<EditorWindow>& window, SourceFile& source) {
+    BusyPointer busy;
+    const bool checkLines = IsKelFileName(window->caption());
+    LoadedSource loaded;
+    while (!source.AtEnd()) {
+        const int warned = loaded.longLines.size();
+        AppendLoadedLine(loaded, source.ReadLine(), checkLines);
+        for (int i = warned; i < loaded.longLines.size(); ++i)
+            program.Prompt().Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
+                                 LongLineWarningText(loaded.longLines.at(i)));
+        program.Yield();
+        if (!window) return false;  // closed while events ran
+    }
+    source.Close();
+    window->LoadText(loaded.text);
+    window->setDiskPath(source.DiskPath());
+    window->setEncoding(source.Encoding());
+    window->setLineEnds(source.LineEnds());
+    QByteArray bytes;
+    window->setDiskDigest(ReadWholeFile(source.DiskPath(), bytes) ? ContentDigest(bytes)
+                                                                   : QByteArray());
+    return true;
+}
+
+// A window with no changes of its own whose file another program (the
+// external editor) wrote since: the file is read again, so that the
+// window's old text does not go over the new one. The caret keeps its
+// place as far as the new text goes. False when the file cannot be read.
+bool ReloadChangedFile(Program& program, EditorWindow& window) {
+    if (window.changed() || !ChangedOnDisk(window.diskPath(), window.diskDigest())) return false;
+    const SourceHandle source = OpenSourceAt(window.diskPath());
+    if (!source) return false;
+    const int caret = window.SelStart();
+    QPointer<EditorWindow> guard = &window;
+    if (!ReadSourceInto(program, guard, *source)) return true;
+    guard->SetSelection(std::min(caret, static_cast<int>(guard->Text().size())), 0);
+    guard->NotifySaved();  // what the window shows of its file changed
+    return true;
+}
+
 }  // namespace
 
 void OpenCommand(EditorWorkspace& workspace) {
@@ -85,25 +128,9 @@ EditorWindow* LoadSourceFile(EditorWorkspace& workspace, QString& name) {
         window->close();
         return nullptr;
     }
-    BusyPointer busy;
     const QString caption = name.toUpper();
     window->setCaption(caption);
-    const bool checkLines = IsKelFileName(caption);
-    LoadedSource loaded;
-    while (!source->AtEnd()) {
-        const int warned = loaded.longLines.size();
-        AppendLoadedLine(loaded, source->ReadLine(), checkLines);
-        for (int i = warned; i < loaded.longLines.size(); ++i)
-            program.Prompt().Ask(kProgramTitle, PromptIcon::Exclamation, PromptButtons::Ok,
-                                 LongLineWarningText(loaded.longLines.at(i)));
-        program.Yield();
-        if (!window) return nullptr;  // closed while events ran
-    }
-    source->Close();
-    window->LoadText(loaded.text);
-    window->setDiskPath(source->DiskPath());
-    window->setEncoding(source->Encoding());
-    window->setLineEnds(source->LineEnds());
+    if (!ReadSourceInto(program, window, *source)) return nullptr;
     if (program.settings.CurrentFile == caption)
         program.SetCurrentFile(caption, source->DiskPath());
     AddRecentFile(workspace, source->DiskPath());
@@ -115,14 +142,14 @@ bool SaveSourceFile(EditorWorkspace& workspace, const QString& name, int slot, b
     Program& program = ProgramOf(workspace);
     EditorWindow* window = workspace.Editor(slot);
     if (!window) return false;
+    const QByteArray bytes = SourceFileBytes(window->Text(), window->encoding());
     WriteOutcome outcome;
     {
         BusyPointer busy;
         // A window saved under its own caption goes back to its own file.
         QString target = chosenPath;
         if (target.isEmpty() && !copy && name == window->caption()) target = window->diskPath();
-        outcome =
-            WriteSourceBytes(name, SourceFileBytes(window->Text(), window->encoding()), target);
+        outcome = WriteSourceBytes(name, bytes, target);
     }
     if (!outcome.ok()) {
         ReportWriteFailure(program.Prompt(), name, outcome);
@@ -130,6 +157,7 @@ bool SaveSourceFile(EditorWorkspace& workspace, const QString& name, int slot, b
     }
     if (copy) return true;
     window->setDiskPath(outcome.path);
+    window->setDiskDigest(ContentDigest(bytes));
     window->setCaption(name.toUpper());
     window->setChanged(false);
     window->setLineEnds(LineEndKind::CrLf);
@@ -183,6 +211,7 @@ bool SaveBeforeCompile(EditorWindow& window) {
     for (int slot : workspace.table().OpenSlots()) {
         EditorWindow* w = workspace.Editor(slot);
         if (!w || !(w->changed() || w == target)) continue;
+        if (!w->isUntitled() && ReloadChangedFile(program, *w)) continue;
         if (!w->isUntitled()) {
             SaveSourceFile(workspace, w->caption(), slot, false);
         } else {

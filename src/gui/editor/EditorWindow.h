@@ -53,6 +53,9 @@ public:
     // The line ends of the file as it was read; a save writes CR LF.
     LineEndKind lineEnds() const { return lineEnds_; }
     void setLineEnds(LineEndKind kind);
+    // ContentDigest of the file as the window last read or wrote it.
+    QByteArray diskDigest() const { return diskDigest_; }
+    void setDiskDigest(const QByteArray& digest) { diskDigest_ = digest; }
     // Told by the file services after the text went to the window's own file.
     void NotifySaved() { Q_EMIT saved(); }
 
@@ -122,6 +125,7 @@ private:
     LineLengthWatch watch_;
     bool loading_ = false;
     QString diskPath_;
+    QByteArray diskDigest_;
     TextEncoding encoding_ = TextEncoding::Latin1;
     LineEndKind lineEnds_ = LineEndKind::None;
 };
