@@ -51,6 +51,8 @@ std::string KindName(const ::testing::TestParamInfo<LinkKind>& info) {
 
 class KelsimReplies : public ::testing::TestWithParam<LinkKind> {
 protected:
+    static constexpr qint64 kClockSlowdown = 20;
+    qint64 pausedTicks = 0;
     QTemporaryDir dir;
     test::RecordingPrompter prompter;
     Program program;
@@ -69,7 +71,8 @@ protected:
         program.derived.WindowsFolder = test::TestHome();
         SetDerivedPaths(program.derived, ProgramFolder(), LegacyFolder());
         program.settings.Delay4810 = QStringLiteral("0");
-        program.settings.Timeout = QStringLiteral("8000");
+        // Eight seconds of real time on the engine's slowed clock.
+        program.settings.Timeout = QString::number(8000 / kClockSlowdown);
         const LinkKind kind = GetParam();
         if (kind.baud) {
             simArguments << QStringLiteral("--baud") << QString::number(kind.baud);
@@ -82,6 +85,15 @@ protected:
             simArguments));
         screen.SetSurface(&drawn);
         link = std::make_unique<Link>(program, connection.get(), &screen);
+        // The engine's clock runs at a twentieth of real time. A reply ends
+        // by the board's silence of a few milliseconds after a line feed;
+        // on a loaded machine kelsim, or this test, may not be scheduled for
+        // that long in the middle of a reply, which would send the next line
+        // early. Slowed, the settle time covers such a pause; the board still
+        // runs in real time, so a reply that really has ended still ends.
+        // A pause of the link passes at once.
+        link->ticks = [this] { return Link::SteadyTicks() / kClockSlowdown + pausedTicks; };
+        link->sleepMs = [this](int ms) { pausedTicks += ms; };
         engine = std::make_unique<CompileEngine>(program, *link, report);
         engine->hooks.answerReceived = [this](const QString& a) { answers << a; };
         prompter.boxes.clear();

@@ -459,7 +459,7 @@ CompileEngine::Wait CompileEngine::AwaitReply(SentLine& reply, bool quiet) {
         const qint64 now = Ticks();
         // A reply without the prompt or the error mark is over when the board
         // has sent nothing more for the settle time after a line feed.
-        if (reply.echoSeen && input.IsEmpty() && now - input.LastArrival() >= settle) {
+        if (reply.echoSeen && input.SilentFor(settle, now)) {
             reply.settled = true;
             return Wait::Answered;
         }

@@ -52,7 +52,7 @@ Reply AwaitReply(Program& program, Link& link, TerminalScreen& screen, const QSt
         }
         if (program.run.CompileStatus == CompileStatus::HaltRequested) return Reply::Halted;
         const qint64 now = link.Ticks();
-        if (replied && input.IsEmpty() && now - input.LastArrival() >= settle)
+        if (replied && input.SilentFor(settle, now))
             return Reply::Answered;
         if (now >= deadline) return Reply::TimedOut;
         program.Yield();

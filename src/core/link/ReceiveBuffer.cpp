@@ -29,6 +29,11 @@ int ReceiveBuffer::FillWaiting(int ms) {
     return Fill();
 }
 
+bool ReceiveBuffer::SilentFor(qint64 ms, qint64 now) {
+    if (!IsEmpty() || Fill() > 0) return false;
+    return now - lastArrival_ >= ms;
+}
+
 bool ReceiveBuffer::TakeLine(QByteArray* line) {
     const int end = static_cast<int>(held_.indexOf('\n'));
     if (end < 0) return false;

@@ -41,6 +41,10 @@ public:
     bool HasLine() const { return held_.contains('\n'); }
     // When the last bytes arrived (ticks), or -1 before any.
     qint64 LastArrival() const { return lastArrival_; }
+    // The board has been silent for ms at `now`: nothing is held, nothing
+    // waits in the channel either (bytes that came while the reader was busy
+    // elsewhere are no silence), and the last bytes came ms or more ago.
+    bool SilentFor(qint64 ms, qint64 now);
 
     // --- taking ---
     // The next complete line, its line feed included; false (line untouched)
