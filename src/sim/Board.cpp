@@ -14,16 +14,16 @@ Board::Board(BoardType type, Faults faults) : forth_(type), faults_(faults) {}
 std::string Board::Feed(std::string_view bytes, std::uint64_t budget) {
     auto& queue = forth_.Keys();
     for (char c : bytes) queue.push_back(static_cast<std::uint8_t>(c));
-    process(budget);
-    return takeSent();
+    Process(budget);
+    return TakeSent();
 }
 
 std::string Board::Continue(std::uint64_t budget) {
-    process(budget);
-    return takeSent();
+    Process(budget);
+    return TakeSent();
 }
 
-void Board::process(std::uint64_t budget) {
+void Board::Process(std::uint64_t budget) {
     auto& queue = forth_.Keys();
     for (;;) {
         if (forth_.LineActive()) {
@@ -35,13 +35,13 @@ void Board::process(std::uint64_t budget) {
                 if (stop != queue.end()) {
                     queue.erase(queue.begin(), stop + 1);
                     forth_.Interrupt();
-                    send(forth_.TakeOutput());
+                    Send(forth_.TakeOutput());
                     line_.clear();
                     abandoned_ = true;
                     continue;
                 }
             }
-            runLine(budget);
+            RunLine(budget);
             if (forth_.LineActive()) return;
             continue;
         }
@@ -49,19 +49,19 @@ void Board::process(std::uint64_t budget) {
         if (queue.empty()) return;
         const std::uint8_t c = queue.front();
         queue.pop_front();
-        takeLineByte(c);
+        TakeLineByte(c);
     }
 }
 
-void Board::takeLineByte(std::uint8_t c) {
+void Board::TakeLineByte(std::uint8_t c) {
     switch (c) {
         case '\r':
             if (abandoned_) {
                 abandoned_ = false;
-                endLine(false);
+                EndLine(false);
             } else {
-                send(" ");
-                startLine();
+                Send(" ");
+                StartLine();
             }
             return;
         case kStopByte:
@@ -75,7 +75,7 @@ void Board::takeLineByte(std::uint8_t c) {
         case 127:
             if (!line_.empty() && !abandoned_) {
                 line_.pop_back();
-                send("\b \b");
+                Send("\b \b");
             }
             return;
         case '\t':
@@ -86,28 +86,28 @@ void Board::takeLineByte(std::uint8_t c) {
     }
     if (c < ' ') return;  // other control characters are neither echoed nor kept
     if (abandoned_) {
-        send(std::string(1, static_cast<char>(c)));
+        Send(std::string(1, static_cast<char>(c)));
         return;
     }
     if (line_.size() >= kLineLimit) return;
     line_.push_back(static_cast<char>(c));
-    send(std::string(1, static_cast<char>(c)));
+    Send(std::string(1, static_cast<char>(c)));
 }
 
-void Board::startLine() {
+void Board::StartLine() {
     forth_.BeginLine(line_);
     line_.clear();
 }
 
-void Board::runLine(std::uint64_t budget) {
+void Board::RunLine(std::uint64_t budget) {
     const LineResult result = forth_.Run(budget);
-    send(forth_.TakeOutput());
+    Send(forth_.TakeOutput());
     switch (result) {
         case LineResult::Finished:
-            endLine(!forth_.Compiling());
+            EndLine(!forth_.Compiling());
             break;
         case LineResult::Failed:
-            endLine(false);
+            EndLine(false);
             break;
         case LineResult::WaitingForKey:
             busy_ = false;  // goes on when the next byte arrives
@@ -118,13 +118,13 @@ void Board::runLine(std::uint64_t budget) {
     }
 }
 
-void Board::endLine(bool ok) {
-    send(ok ? " ok\r\n" : "\r\n");
+void Board::EndLine(bool ok) {
+    Send(ok ? " ok\r\n" : "\r\n");
     ++linesAnswered_;
     busy_ = false;
 }
 
-void Board::send(std::string_view text) {
+void Board::Send(std::string_view text) {
     if (faults_.silent) return;
     for (char c : text) {
         if (faults_.crOnly && c == '\n') continue;
@@ -132,7 +132,7 @@ void Board::send(std::string_view text) {
     }
 }
 
-std::string Board::takeSent() {
+std::string Board::TakeSent() {
     std::string out;
     out.swap(sent_);
     return out;

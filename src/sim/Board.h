@@ -43,13 +43,13 @@ public:
     BoardType Type() const { return forth_.Type(); }
 
 private:
-    void process(std::uint64_t budget);
-    void takeLineByte(std::uint8_t c);
-    void startLine();
-    void runLine(std::uint64_t budget);
-    void endLine(bool ok);
-    void send(std::string_view text);
-    std::string takeSent();
+    void Process(std::uint64_t budget);
+    void TakeLineByte(std::uint8_t c);
+    void StartLine();
+    void RunLine(std::uint64_t budget);
+    void EndLine(bool ok);
+    void Send(std::string_view text);
+    std::string TakeSent();
 
     Forth forth_;
     Faults faults_;

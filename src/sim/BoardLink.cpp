@@ -8,10 +8,10 @@ BoardLink::BoardLink(Board& board, Settings settings, QObject* parent)
     : QObject(parent), board_(board), settings_(settings) {
     clock_.start();
     pacer_.setInterval(1);
-    connect(&pacer_, &QTimer::timeout, this, &BoardLink::tick);
+    connect(&pacer_, &QTimer::timeout, this, &BoardLink::Tick);
     runner_.setInterval(0);
     runner_.setSingleShot(true);
-    connect(&runner_, &QTimer::timeout, this, &BoardLink::continueProgram);
+    connect(&runner_, &QTimer::timeout, this, &BoardLink::ContinueProgram);
 }
 
 void BoardLink::StartConnection() {
@@ -20,7 +20,7 @@ void BoardLink::StartConnection() {
     outbound_.clear();
 }
 
-qint64 BoardLink::characterTimeNs() const {
+qint64 BoardLink::CharacterTimeNs() const {
     return settings_.baud > 0 ? 10LL * 1000000000LL / settings_.baud : 0;
 }
 
@@ -40,44 +40,44 @@ void BoardLink::Receive(const QByteArray& bytes) {
     }
     if (taken.isEmpty()) return;
     if (settings_.baud > 0) {
-        if (inbound_.empty()) nextInboundNs_ = std::max(nextInboundNs_, now + characterTimeNs());
+        if (inbound_.empty()) nextInboundNs_ = std::max(nextInboundNs_, now + CharacterTimeNs());
         inbound_.insert(inbound_.end(), taken.begin(), taken.end());
         if (!pacer_.isActive()) pacer_.start();
         return;
     }
-    feedBoard(taken);
+    FeedBoard(taken);
 }
 
-void BoardLink::feedBoard(const QByteArray& bytes) {
-    queueOutput(board_.Feed(
+void BoardLink::FeedBoard(const QByteArray& bytes) {
+    QueueOutput(board_.Feed(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), 2'000'000));
     if (board_.Busy()) runner_.start();
 }
 
-void BoardLink::continueProgram() {
+void BoardLink::ContinueProgram() {
     if (closing_) return;
-    queueOutput(board_.Continue(2'000'000));
+    QueueOutput(board_.Continue(2'000'000));
     if (board_.Busy()) runner_.start();
 }
 
-void BoardLink::queueOutput(const std::string& out) {
+void BoardLink::QueueOutput(const std::string& out) {
     if (!out.empty()) {
         if (settings_.baud > 0) {
             const qint64 now = clock_.nsecsElapsed();
             if (outbound_.empty())
-                nextOutboundNs_ = std::max(nextOutboundNs_, now + characterTimeNs());
+                nextOutboundNs_ = std::max(nextOutboundNs_, now + CharacterTimeNs());
             outbound_.insert(outbound_.end(), out.begin(), out.end());
             if (!pacer_.isActive()) pacer_.start();
         } else {
             Q_EMIT Send(QByteArray(out.data(), static_cast<qsizetype>(out.size())));
         }
     }
-    checkClose();
+    CheckClose();
 }
 
-void BoardLink::tick() {
+void BoardLink::Tick() {
     const qint64 now = clock_.nsecsElapsed();
-    const qint64 step = characterTimeNs();
+    const qint64 step = CharacterTimeNs();
     QByteArray in;
     while (!inbound_.empty() && nextInboundNs_ <= now) {
         in.append(inbound_.front());
@@ -91,12 +91,12 @@ void BoardLink::tick() {
         nextOutboundNs_ += step;
     }
     if (!out.isEmpty()) Q_EMIT Send(out);
-    if (!in.isEmpty()) feedBoard(in);
+    if (!in.isEmpty()) FeedBoard(in);
     if (inbound_.empty() && outbound_.empty()) pacer_.stop();
-    checkClose();
+    CheckClose();
 }
 
-void BoardLink::checkClose() {
+void BoardLink::CheckClose() {
     if (closing_ || settings_.closeAfterLines <= 0) return;
     if (board_.LinesAnswered() - linesAtStart_ < settings_.closeAfterLines) return;
     if (!outbound_.empty()) return;  // the last reply goes out first

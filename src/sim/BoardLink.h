@@ -39,12 +39,12 @@ Q_SIGNALS:
     void CloseRequested();
 
 private:
-    void feedBoard(const QByteArray& bytes);
-    void queueOutput(const std::string& out);
-    void tick();
-    void continueProgram();
-    void checkClose();
-    qint64 characterTimeNs() const;
+    void FeedBoard(const QByteArray& bytes);
+    void QueueOutput(const std::string& out);
+    void Tick();
+    void ContinueProgram();
+    void CheckClose();
+    qint64 CharacterTimeNs() const;
 
     Board& board_;
     Settings settings_;

@@ -18,91 +18,83 @@ Forth::Forth(BoardType type) : type_(type) {
     Cold();
 }
 
-std::uint16_t Forth::cell(std::uint16_t a) const {
+std::uint16_t Forth::Cell(std::uint16_t a) const {
     return static_cast<std::uint16_t>(memory_[a] << 8 | memory_[static_cast<std::uint16_t>(a + 1)]);
 }
 
-void Forth::setCell(std::uint16_t a, std::uint16_t v) {
+void Forth::SetCell(std::uint16_t a, std::uint16_t v) {
     memory_[a] = static_cast<std::uint8_t>(v >> 8);
     memory_[static_cast<std::uint16_t>(a + 1)] = static_cast<std::uint8_t>(v);
 }
 
-std::uint16_t Forth::here() const {
-    return cell(kDp);
-}
-
 std::uint16_t Forth::Here() const {
-    return here();
+    return Cell(kDp);
 }
 
-std::uint16_t Forth::Cell(std::uint16_t address) const {
-    return cell(address);
-}
-
-void Forth::allot(int n) {
-    const int next = here() + n;
+void Forth::Allot(int n) {
+    const int next = Here() + n;
     if (next > 0xFFFF || next < 0) throw ForthError{"dictionary full"};
-    setCell(kDp, static_cast<std::uint16_t>(next));
+    SetCell(kDp, static_cast<std::uint16_t>(next));
 }
 
-void Forth::comma(std::uint16_t v) {
-    const std::uint16_t at = here();
-    allot(2);
-    setCell(at, v);
+void Forth::Comma(std::uint16_t v) {
+    const std::uint16_t at = Here();
+    Allot(2);
+    SetCell(at, v);
 }
 
-void Forth::commaByte(std::uint8_t v) {
-    const std::uint16_t at = here();
-    allot(1);
+void Forth::CommaByte(std::uint8_t v) {
+    const std::uint16_t at = Here();
+    Allot(1);
     memory_[at] = v;
 }
 
-void Forth::push(std::uint16_t v) {
+void Forth::Push(std::uint16_t v) {
     if (stack_.size() >= kStackCells) throw ForthError{"stack full"};
     stack_.push_back(v);
 }
 
-std::uint16_t Forth::pop() {
+std::uint16_t Forth::Pop() {
     if (stack_.empty()) throw ForthError{"stack empty"};
     const std::uint16_t v = stack_.back();
     stack_.pop_back();
     return v;
 }
 
-std::uint16_t& Forth::top() {
+std::uint16_t& Forth::Top() {
     if (stack_.empty()) throw ForthError{"stack empty"};
     return stack_.back();
 }
 
-void Forth::need(std::size_t n) const {
+void Forth::Need(std::size_t n) const {
     if (stack_.size() < n) throw ForthError{"stack empty"};
 }
 
-void Forth::pushDouble(std::uint32_t d) {
-    push(static_cast<std::uint16_t>(d));
-    push(static_cast<std::uint16_t>(d >> 16));
+void Forth::PushDouble(std::uint32_t d) {
+    Push(static_cast<std::uint16_t>(d));
+    Push(static_cast<std::uint16_t>(d >> 16));
 }
 
-std::uint32_t Forth::popDouble() {
-    need(2);
-    const std::uint32_t high = pop();
-    const std::uint32_t low = pop();
+std::uint32_t Forth::PopDouble() {
+    Need(2);
+    const std::uint32_t high = Pop();
+    const std::uint32_t low = Pop();
     return high << 16 | low;
 }
 
-void Forth::rpush(std::uint16_t v) {
+void Forth::Rpush(std::uint16_t v) {
     if (returnStack_.size() >= kReturnStackCells) throw ForthError{"return stack full"};
     returnStack_.push_back(v);
 }
 
-std::uint16_t Forth::rpop() {
+std::uint16_t Forth::Rpop() {
     if (returnStack_.empty()) throw ForthError{"return stack empty"};
     const std::uint16_t v = returnStack_.back();
     returnStack_.pop_back();
     return v;
 }
 
-std::uint16_t& Forth::rtop(std::size_t fromTop) {
+std::uint16_t& Forth::Rtop(std::size_t fromTop) {
     if (returnStack_.size() <= fromTop) throw ForthError{"return stack empty"};
     return returnStack_[returnStack_.size() - 1 - fromTop];
 }
@@ -113,26 +105,26 @@ std::vector<std::int16_t> Forth::Stack() const {
     return out;
 }
 
-void Forth::definePrimitive(const Primitive& p, std::uint16_t token) {
+void Forth::DefinePrimitive(const Primitive& p, std::uint16_t token) {
     const bool fig = !TickGivesCodeField(type_);
     if ((p.flags & kAnsOnly) && fig) return;
     if ((p.flags & kFigOnly) && !fig) return;
     if (p.flags & kNoHeader) return;
-    createHeader(p.name, token);
+    CreateHeader(p.name, token);
     const bool immediate =
         (p.flags & kImmediate) || ((p.flags & kImmediateOnFig) && !TickGivesCodeField(type_));
-    if (immediate) memory_[cell(kLast)] |= kImmediateFlag;
+    if (immediate) memory_[Cell(kLast)] |= kImmediateFlag;
 }
 
-void Forth::installKernel() {
+void Forth::InstallKernel() {
     primitives_.clear();
     for (const Words::AddGroup addGroup : Words::kGroupsInTokenOrder) addGroup(primitives_);
     for (std::size_t i = 0; i < primitives_.size(); ++i)
-        definePrimitive(primitives_[i], static_cast<std::uint16_t>(i));
-    setCell(kCatchReturn, xtOf("(END-CATCH)"));
-    compileKernelSource();
+        DefinePrimitive(primitives_[i], static_cast<std::uint16_t>(i));
+    SetCell(kCatchReturn, XtOf("(END-CATCH)"));
+    CompileKernelSource();
     Words::InstallFigWords(*this);
-    if (here() > kKernelEnd) throw std::logic_error("kernel dictionary too large");
+    if (Here() > kKernelEnd) throw std::logic_error("kernel dictionary too large");
 }
 
 void Forth::Cold() {
@@ -140,22 +132,22 @@ void Forth::Cold() {
     stack_.clear();
     returnStack_.clear();
     floats_.clear();
-    setCell(kBase, 10);
-    setCell(kState, 0);
-    setCell(kDp, kKernelStart);
-    setCell(kContext, kForthHead);
-    setCell(kCurrent, kForthHead);
-    setCell(kForthHead, 0);
-    setCell(kOrderCount, 1);
-    setCell(kWordlistLink, 0);
+    SetCell(kBase, 10);
+    SetCell(kState, 0);
+    SetCell(kDp, kKernelStart);
+    SetCell(kContext, kForthHead);
+    SetCell(kCurrent, kForthHead);
+    SetCell(kForthHead, 0);
+    SetCell(kOrderCount, 1);
+    SetCell(kWordlistLink, 0);
     // The heap: one free block over the whole area (a cell of size, low bit set when used).
-    setCell(kHeapStart, static_cast<std::uint16_t>(kHeapEnd - kHeapStart));
+    SetCell(kHeapStart, static_cast<std::uint16_t>(kHeapEnd - kHeapStart));
     catchFrames_.clear();
     localFrames_.clear();
-    clearCompileLocals();
+    ClearCompileLocals();
     substitutions_.clear();
-    setCell(kSourceAddress, kTib);
-    setCell(kSourceLength, 0);
+    SetCell(kSourceAddress, kTib);
+    SetCell(kSourceLength, 0);
     output_.clear();
     ip_ = 0;
     suspended_ = Suspension::None;
@@ -165,9 +157,9 @@ void Forth::Cold() {
     commentOpen_ = false;
     defining_ = false;
     lineActive_ = false;
-    installKernel();
+    InstallKernel();
     output_.clear();
-    setCell(kDp, UserDictionaryStart(type_));
+    SetCell(kDp, UserDictionaryStart(type_));
 }
 
 }  // namespace kel::sim

@@ -112,65 +112,63 @@ private:
     enum class Suspension { None, Key, Busy };
 
     // Memory.
-    std::uint16_t cell(std::uint16_t a) const;
-    void setCell(std::uint16_t a, std::uint16_t v);
-    std::uint16_t here() const;
-    void comma(std::uint16_t v);
-    void commaByte(std::uint8_t v);
-    void allot(int n);
+    void SetCell(std::uint16_t a, std::uint16_t v);
+    void Comma(std::uint16_t v);
+    void CommaByte(std::uint8_t v);
+    void Allot(int n);
 
     // Stacks.
-    void push(std::uint16_t v);
-    std::uint16_t pop();
-    std::uint16_t& top();
-    void need(std::size_t n) const;
-    void pushDouble(std::uint32_t d);
-    std::uint32_t popDouble();
-    void rpush(std::uint16_t v);
-    std::uint16_t rpop();
-    std::uint16_t& rtop(std::size_t fromTop = 0);
+    void Push(std::uint16_t v);
+    std::uint16_t Pop();
+    std::uint16_t& Top();
+    void Need(std::size_t n) const;
+    void PushDouble(std::uint32_t d);
+    std::uint32_t PopDouble();
+    void Rpush(std::uint16_t v);
+    std::uint16_t Rpop();
+    std::uint16_t& Rtop(std::size_t fromTop = 0);
 
     // Dictionary.
-    void installKernel();
-    void definePrimitive(const Primitive& p, std::uint16_t token);
-    std::uint16_t createHeader(std::string_view name, std::uint16_t code);
-    std::optional<std::uint16_t> findName(std::string_view name, bool* immediate) const;
-    std::optional<std::uint16_t> findInWordlist(std::string_view name, std::uint16_t wid,
+    void InstallKernel();
+    void DefinePrimitive(const Primitive& p, std::uint16_t token);
+    std::uint16_t CreateHeader(std::string_view name, std::uint16_t code);
+    std::optional<std::uint16_t> FindName(std::string_view name, bool* immediate) const;
+    std::optional<std::uint16_t> FindInWordlist(std::string_view name, std::uint16_t wid,
                                                 bool* immediate) const;
-    std::uint16_t orderEntry(std::size_t i) const;
-    void setOrderEntry(std::size_t i, std::uint16_t wid);
-    std::size_t orderCount() const;
-    std::vector<std::uint16_t> allWordlists() const;
-    bool handleThrow(const ForthError& e);
-    std::optional<std::uint16_t> localSlot(std::string_view name) const;
-    void clearCompileLocals();
-    std::uint16_t nameToCodeField(std::uint16_t nfa) const;
-    std::uint16_t lastCodeField() const;
-    std::uint16_t tokenOf(const char* name) const;
-    std::uint16_t xtOf(const char* name) const;
-    void compileXt(std::uint16_t xt) { comma(xt); }
-    void compileNamed(const char* name) { comma(xtOf(name)); }
-    void compileLiteral(std::uint16_t v);
-    void compileString(std::string_view text);
-    std::string_view parseNameOrFail();
+    std::uint16_t OrderEntry(std::size_t i) const;
+    void SetOrderEntry(std::size_t i, std::uint16_t wid);
+    std::size_t OrderCount() const;
+    std::vector<std::uint16_t> AllWordlists() const;
+    bool HandleThrow(const ForthError& e);
+    std::optional<std::uint16_t> LocalSlot(std::string_view name) const;
+    void ClearCompileLocals();
+    std::uint16_t NameToCodeField(std::uint16_t nfa) const;
+    std::uint16_t LastCodeField() const;
+    std::uint16_t TokenOf(const char* name) const;
+    std::uint16_t XtOf(const char* name) const;
+    void CompileXt(std::uint16_t xt) { Comma(xt); }
+    void CompileNamed(const char* name) { Comma(XtOf(name)); }
+    void CompileLiteral(std::uint16_t v);
+    void CompileString(std::string_view text);
+    std::string_view ParseNameOrFail();
 
     // Execution.
-    void execute(std::uint16_t xt);
-    void innerLoop(bool suspendable);
-    void runTop(std::uint16_t xt);
-    void runNested(std::uint16_t xt);
-    void runFromInterpreter(std::uint16_t xt);
-    bool resumeTop();
+    void Execute(std::uint16_t xt);
+    void InnerLoop(bool suspendable);
+    void RunTop(std::uint16_t xt);
+    void RunNested(std::uint16_t xt);
+    void RunFromInterpreter(std::uint16_t xt);
+    bool ResumeTop();
 
     // Outer interpreter.
-    std::string_view parse(char delimiter);
-    std::string_view parseName();
-    bool interpretNextToken();
-    void interpretToken(std::string_view token);
-    bool skipConditional(std::string_view token);
-    void evaluate(std::uint16_t address, std::uint16_t length);
-    void failLine(const std::string& reason);
-    void resetAfterAbandon();
+    std::string_view Parse(char delimiter);
+    std::string_view ParseName();
+    bool InterpretNextToken();
+    void InterpretToken(std::string_view token);
+    bool SkipConditional(std::string_view token);
+    void Evaluate(std::uint16_t address, std::uint16_t length);
+    void FailLine(const std::string& reason);
+    void ResetAfterAbandon();
 
     // Numbers.
     struct Number {
@@ -178,21 +176,21 @@ private:
         bool isDouble;
         int pointDigits;  // digits after the ".", -1 without one (kept in DPL)
     };
-    std::optional<Number> parseNumber(std::string_view text) const;
-    std::string formatNumber(std::uint32_t magnitude, bool negative) const;
-    void printSigned(std::int32_t n);
-    void printUnsigned(std::uint32_t n);
-    void emit(std::uint8_t c);
-    void type(std::string_view text);
-    void typeMemory(std::uint16_t address, std::uint16_t length);
-    std::string stringAt(std::uint16_t address, std::uint16_t length) const;
+    std::optional<Number> ParseNumber(std::string_view text) const;
+    std::string FormatNumber(std::uint32_t magnitude, bool negative) const;
+    void PrintSigned(std::int32_t n);
+    void PrintUnsigned(std::uint32_t n);
+    void Emit(std::uint8_t c);
+    void TypeText(std::string_view text);
+    void TypeMemory(std::uint16_t address, std::uint16_t length);
+    std::string StringAt(std::uint16_t address, std::uint16_t length) const;
 
-    void compileKernelSource();
-    void compileSource(const char* const* lines, std::size_t count);
+    void CompileKernelSource();
+    void CompileSource(const char* const* lines, std::size_t count);
     // A word's name as listings show it (fig's null word is shown as X).
-    std::string listedName(std::uint16_t nfa) const;
-    static std::optional<double> parseFloat(std::string_view text);
-    double fpop();
+    std::string ListedName(std::uint16_t nfa) const;
+    static std::optional<double> ParseFloat(std::string_view text);
+    double Fpop();
 
     BoardType type_;
     std::array<std::uint8_t, 65536> memory_{};

@@ -12,7 +12,7 @@ namespace kel::sim {
 using namespace layout;
 using namespace values;
 
-std::pair<std::int32_t, std::int32_t> Forth::Words::divide(Forth&, std::int32_t n, std::int32_t d) {
+std::pair<std::int32_t, std::int32_t> Forth::Words::Divide(Forth&, std::int32_t n, std::int32_t d) {
     if (d == 0) throw ForthError{"division by zero"};
     const std::int32_t q = n / d;
     const std::int32_t r = n % d;
@@ -23,148 +23,148 @@ std::pair<std::int32_t, std::int32_t> Forth::Words::divide(Forth&, std::int32_t 
 const Forth::Primitive Forth::Words::kArithmetic[] = {
     {"+",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         f.top() = static_cast<std::uint16_t>(f.top() + b);
+         const std::uint16_t b = f.Pop();
+         f.Top() = static_cast<std::uint16_t>(f.Top() + b);
      }},
     {"-",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         f.top() = static_cast<std::uint16_t>(f.top() - b);
+         const std::uint16_t b = f.Pop();
+         f.Top() = static_cast<std::uint16_t>(f.Top() - b);
      }},
     {"*",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         f.top() = static_cast<std::uint16_t>(f.top() * b);
+         const std::uint16_t b = f.Pop();
+         f.Top() = static_cast<std::uint16_t>(f.Top() * b);
      }},
     {"/",
      [](Forth& f) {
-         const std::int16_t d = S(f.pop());
-         const auto [q, r] = divide(f, S(f.pop()), d);
+         const std::int16_t d = S(f.Pop());
+         const auto [q, r] = Divide(f, S(f.Pop()), d);
          (void)r;
-         f.push(static_cast<std::uint16_t>(q));
+         f.Push(static_cast<std::uint16_t>(q));
      }},
     {"MOD",
      [](Forth& f) {
-         const std::int16_t d = S(f.pop());
-         const auto [q, r] = divide(f, S(f.pop()), d);
+         const std::int16_t d = S(f.Pop());
+         const auto [q, r] = Divide(f, S(f.Pop()), d);
          (void)q;
-         f.push(static_cast<std::uint16_t>(r));
+         f.Push(static_cast<std::uint16_t>(r));
      }},
     {"/MOD",
      [](Forth& f) {
-         const std::int16_t d = S(f.pop());
-         const auto [q, r] = divide(f, S(f.pop()), d);
-         f.push(static_cast<std::uint16_t>(r));
-         f.push(static_cast<std::uint16_t>(q));
+         const std::int16_t d = S(f.Pop());
+         const auto [q, r] = Divide(f, S(f.Pop()), d);
+         f.Push(static_cast<std::uint16_t>(r));
+         f.Push(static_cast<std::uint16_t>(q));
      }},
     {"*/",
      [](Forth& f) {
-         const std::int32_t d = S(f.pop()), m = S(f.pop()), n = S(f.pop());
+         const std::int32_t d = S(f.Pop()), m = S(f.Pop()), n = S(f.Pop());
          if (d == 0) throw ForthError{"division by zero"};
-         f.push(static_cast<std::uint16_t>(static_cast<std::int64_t>(n) * m / d));
+         f.Push(static_cast<std::uint16_t>(static_cast<std::int64_t>(n) * m / d));
      }},
     {"*/MOD",
      [](Forth& f) {
-         const std::int32_t d = S(f.pop()), m = S(f.pop()), n = S(f.pop());
+         const std::int32_t d = S(f.Pop()), m = S(f.Pop()), n = S(f.Pop());
          if (d == 0) throw ForthError{"division by zero"};
          const std::int64_t p = static_cast<std::int64_t>(n) * m;
-         f.push(static_cast<std::uint16_t>(p % d));
-         f.push(static_cast<std::uint16_t>(p / d));
+         f.Push(static_cast<std::uint16_t>(p % d));
+         f.Push(static_cast<std::uint16_t>(p / d));
      }},
-    {"NEGATE", [](Forth& f) { f.top() = static_cast<std::uint16_t>(0u - f.top()); }},
+    {"NEGATE", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(0u - f.Top()); }},
     {"ABS",
      [](Forth& f) {
-         if (S(f.top()) < 0) f.top() = static_cast<std::uint16_t>(0u - f.top());
+         if (S(f.Top()) < 0) f.Top() = static_cast<std::uint16_t>(0u - f.Top());
      }},
     {"MIN",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         if (S(b) < S(f.top())) f.top() = b;
+         const std::uint16_t b = f.Pop();
+         if (S(b) < S(f.Top())) f.Top() = b;
      }},
     {"MAX",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         if (S(b) > S(f.top())) f.top() = b;
+         const std::uint16_t b = f.Pop();
+         if (S(b) > S(f.Top())) f.Top() = b;
      }},
-    {"1+", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() + 1); }},
-    {"1-", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() - 1); }},
-    {"2+", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() + 2); }},
-    {"2-", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() - 2); }},
-    {"2*", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() << 1); }},
-    {"2/", [](Forth& f) { f.top() = static_cast<std::uint16_t>(S(f.top()) >> 1); }},
+    {"1+", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(f.Top() + 1); }},
+    {"1-", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(f.Top() - 1); }},
+    {"2+", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(f.Top() + 2); }},
+    {"2-", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(f.Top() - 2); }},
+    {"2*", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(f.Top() << 1); }},
+    {"2/", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(S(f.Top()) >> 1); }},
     {"LSHIFT",
      [](Forth& f) {
-         const std::uint16_t n = f.pop();
-         f.top() = n >= 16 ? 0 : static_cast<std::uint16_t>(f.top() << n);
+         const std::uint16_t n = f.Pop();
+         f.Top() = n >= 16 ? 0 : static_cast<std::uint16_t>(f.Top() << n);
      }},
     {"RSHIFT",
      [](Forth& f) {
-         const std::uint16_t n = f.pop();
-         f.top() = n >= 16 ? 0 : static_cast<std::uint16_t>(f.top() >> n);
+         const std::uint16_t n = f.Pop();
+         f.Top() = n >= 16 ? 0 : static_cast<std::uint16_t>(f.Top() >> n);
      }},
     {"AND",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         f.top() &= b;
+         const std::uint16_t b = f.Pop();
+         f.Top() &= b;
      }},
     {"OR",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         f.top() |= b;
+         const std::uint16_t b = f.Pop();
+         f.Top() |= b;
      }},
     {"XOR",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         f.top() ^= b;
+         const std::uint16_t b = f.Pop();
+         f.Top() ^= b;
      }},
-    {"INVERT", [](Forth& f) { f.top() = static_cast<std::uint16_t>(~f.top()); }},
+    {"INVERT", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(~f.Top()); }},
 };
 
 // Comparison.
 const Forth::Primitive Forth::Words::kComparison[] = {
     {"=",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         f.top() = Flag(f.top() == b);
+         const std::uint16_t b = f.Pop();
+         f.Top() = Flag(f.Top() == b);
      }},
     {"<>",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         f.top() = Flag(f.top() != b);
+         const std::uint16_t b = f.Pop();
+         f.Top() = Flag(f.Top() != b);
      }},
     {"<",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         f.top() = Flag(S(f.top()) < S(b));
+         const std::uint16_t b = f.Pop();
+         f.Top() = Flag(S(f.Top()) < S(b));
      }},
     {">",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         f.top() = Flag(S(f.top()) > S(b));
+         const std::uint16_t b = f.Pop();
+         f.Top() = Flag(S(f.Top()) > S(b));
      }},
     {"U<",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         f.top() = Flag(f.top() < b);
+         const std::uint16_t b = f.Pop();
+         f.Top() = Flag(f.Top() < b);
      }},
     {"U>",
      [](Forth& f) {
-         const std::uint16_t b = f.pop();
-         f.top() = Flag(f.top() > b);
+         const std::uint16_t b = f.Pop();
+         f.Top() = Flag(f.Top() > b);
      }},
-    {"0=", [](Forth& f) { f.top() = Flag(f.top() == 0); }},
-    {"NOT", [](Forth& f) { f.top() = Flag(f.top() == 0); }},
-    {"0<", [](Forth& f) { f.top() = Flag(S(f.top()) < 0); }},
-    {"0>", [](Forth& f) { f.top() = Flag(S(f.top()) > 0); }},
-    {"0<>", [](Forth& f) { f.top() = Flag(f.top() != 0); }},
+    {"0=", [](Forth& f) { f.Top() = Flag(f.Top() == 0); }},
+    {"NOT", [](Forth& f) { f.Top() = Flag(f.Top() == 0); }},
+    {"0<", [](Forth& f) { f.Top() = Flag(S(f.Top()) < 0); }},
+    {"0>", [](Forth& f) { f.Top() = Flag(S(f.Top()) > 0); }},
+    {"0<>", [](Forth& f) { f.Top() = Flag(f.Top() != 0); }},
     {"WITHIN",
      [](Forth& f) {
-         const std::uint16_t hi = f.pop(), lo = f.pop();
-         f.top() =
-             Flag(static_cast<std::uint16_t>(f.top() - lo) < static_cast<std::uint16_t>(hi - lo));
+         const std::uint16_t hi = f.Pop(), lo = f.Pop();
+         f.Top() =
+             Flag(static_cast<std::uint16_t>(f.Top() - lo) < static_cast<std::uint16_t>(hi - lo));
      }},
-    {"TRUE", [](Forth& f) { f.push(0xFFFF); }},
-    {"FALSE", [](Forth& f) { f.push(0); }},
+    {"TRUE", [](Forth& f) { f.Push(0xFFFF); }},
+    {"FALSE", [](Forth& f) { f.Push(0); }},
 };
 
 void Forth::Words::AddArithmeticWords(std::vector<Primitive>& to) {

@@ -12,10 +12,10 @@ namespace kel::sim {
 
 using namespace layout;
 
-void Forth::Words::setClock(Forth& f, std::uint16_t at) {
-    const std::uint32_t d = f.popDouble();
-    f.setCell(at, static_cast<std::uint16_t>(d >> 16));
-    f.setCell(static_cast<std::uint16_t>(at + 2), static_cast<std::uint16_t>(d));
+void Forth::Words::SetClock(Forth& f, std::uint16_t at) {
+    const std::uint32_t d = f.PopDouble();
+    f.SetCell(at, static_cast<std::uint16_t>(d >> 16));
+    f.SetCell(static_cast<std::uint16_t>(at + 2), static_cast<std::uint16_t>(d));
 }
 
 // Board commands of the initialisation line and the upload sequence.
@@ -34,12 +34,12 @@ const Forth::Primitive Forth::Words::kBoardCommands[] = {
      }},
     {"QUIT",
      [](Forth& f) {
-         f.setCell(kState, 0);
+         f.SetCell(kState, 0);
          f.defining_ = false;
          throw LineAbandoned{};
      }},
-    {"NOW", [](Forth& f) { setClock(f, kDate); }},
-    {"HRS", [](Forth& f) { setClock(f, kTime); }},
+    {"NOW", [](Forth& f) { SetClock(f, kDate); }},
+    {"HRS", [](Forth& f) { SetClock(f, kTime); }},
     {"W!",
      [](Forth& f) {
          // Writes the date and time given by NOW and HRS into the board's clock.
@@ -51,16 +51,16 @@ const Forth::Primitive Forth::Words::kBoardCommands[] = {
     {"TIME&DATE",
      [](Forth& f) {
          const std::uint32_t date =
-             static_cast<std::uint32_t>(f.cell(kClockDate)) << 16 | f.cell(kClockDate + 2);
+             static_cast<std::uint32_t>(f.Cell(kClockDate)) << 16 | f.Cell(kClockDate + 2);
          const std::uint32_t time =
-             static_cast<std::uint32_t>(f.cell(kClockTime)) << 16 | f.cell(kClockTime + 2);
-         f.push(static_cast<std::uint16_t>(time % 100));
-         f.push(static_cast<std::uint16_t>(time / 100 % 100));
-         f.push(static_cast<std::uint16_t>(time / 10000));
-         f.push(static_cast<std::uint16_t>(date / 10000));
-         f.push(static_cast<std::uint16_t>(date / 100 % 100));
+             static_cast<std::uint32_t>(f.Cell(kClockTime)) << 16 | f.Cell(kClockTime + 2);
+         f.Push(static_cast<std::uint16_t>(time % 100));
+         f.Push(static_cast<std::uint16_t>(time / 100 % 100));
+         f.Push(static_cast<std::uint16_t>(time / 10000));
+         f.Push(static_cast<std::uint16_t>(date / 10000));
+         f.Push(static_cast<std::uint16_t>(date / 100 % 100));
          const unsigned year = date % 100;  // the PC sends years from 1984 on
-         f.push(static_cast<std::uint16_t>(year < 84 ? 2000 + year : 1900 + year));
+         f.Push(static_cast<std::uint16_t>(year < 84 ? 2000 + year : 1900 + year));
      }},
     {"START", [](Forth&) {}},
     {"IBM", [](Forth&) {}},
@@ -68,17 +68,17 @@ const Forth::Primitive Forth::Words::kBoardCommands[] = {
     // Answers the queries about the floating-point word set; nothing else is known.
     {"ENVIRONMENT?",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t n = f.pop(), a = f.pop();
-         const std::string query = f.stringAt(a, n);
+         f.Need(2);
+         const std::uint16_t n = f.Pop(), a = f.Pop();
+         const std::string query = f.StringAt(a, n);
          if (query == "FLOATING") {
-             f.push(0xFFFF);
-             f.push(0xFFFF);
+             f.Push(0xFFFF);
+             f.Push(0xFFFF);
          } else if (query == "FLOATING-STACK") {
-             f.push(static_cast<std::uint16_t>(kStackCells));
-             f.push(0xFFFF);
+             f.Push(static_cast<std::uint16_t>(kStackCells));
+             f.Push(0xFFFF);
          } else {
-             f.push(0);
+             f.Push(0);
          }
      }},
 };

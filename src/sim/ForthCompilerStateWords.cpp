@@ -13,8 +13,8 @@ using namespace layout;
 
 // The execution token of the named word; a word not found ends the line with
 // its name as the word in error.
-std::uint16_t Forth::Words::foundXt(Forth& f, const std::string& name, bool* immediate) {
-    const auto xt = f.findName(name, immediate);
+std::uint16_t Forth::Words::FoundXt(Forth& f, const std::string& name, bool* immediate) {
+    const auto xt = f.FindName(name, immediate);
     if (!xt) {
         f.currentWord_ = name;
         throw ForthError{"not found"};
@@ -24,75 +24,75 @@ std::uint16_t Forth::Words::foundXt(Forth& f, const std::string& name, bool* imm
 
 // Compiler state and literals.
 const Forth::Primitive Forth::Words::kCompilerState[] = {
-    {"[", [](Forth& f) { f.setCell(kState, 0); }, kImmediate},
-    {"]", [](Forth& f) { f.setCell(kState, 0xFFFF); }},
+    {"[", [](Forth& f) { f.SetCell(kState, 0); }, kImmediate},
+    {"]", [](Forth& f) { f.SetCell(kState, 0xFFFF); }},
     {"LITERAL",
      [](Forth& f) {
-         onlyCompiling(f);
-         f.compileLiteral(f.pop());
+         OnlyCompiling(f);
+         f.CompileLiteral(f.Pop());
      },
      kImmediate},
     {"2LITERAL",
      [](Forth& f) {
-         onlyCompiling(f);
-         f.need(2);
-         const std::uint16_t high = f.pop(), low = f.pop();
-         f.compileLiteral(low);
-         f.compileLiteral(high);
+         OnlyCompiling(f);
+         f.Need(2);
+         const std::uint16_t high = f.Pop(), low = f.Pop();
+         f.CompileLiteral(low);
+         f.CompileLiteral(high);
      },
      kImmediate},
     {"'",
      [](Forth& f) {
-         const std::uint16_t xt = foundXt(f, std::string(f.parseNameOrFail()));
+         const std::uint16_t xt = FoundXt(f, std::string(f.ParseNameOrFail()));
          if (TickGivesCodeField(f.type_)) {
-             f.push(xt);
+             f.Push(xt);
          } else if (f.Compiling()) {
              // fig-Forth's ' is immediate: in a definition it compiles the address.
-             f.compileLiteral(static_cast<std::uint16_t>(xt + 2));
+             f.CompileLiteral(static_cast<std::uint16_t>(xt + 2));
          } else {
-             f.push(static_cast<std::uint16_t>(xt + 2));
+             f.Push(static_cast<std::uint16_t>(xt + 2));
          }
      },
      kImmediateOnFig},
     {"[']",
      [](Forth& f) {
-         onlyCompiling(f);
-         const std::uint16_t xt = foundXt(f, std::string(f.parseNameOrFail()));
-         f.compileLiteral(TickGivesCodeField(f.type_) ? xt : static_cast<std::uint16_t>(xt + 2));
+         OnlyCompiling(f);
+         const std::uint16_t xt = FoundXt(f, std::string(f.ParseNameOrFail()));
+         f.CompileLiteral(TickGivesCodeField(f.type_) ? xt : static_cast<std::uint16_t>(xt + 2));
      },
      kImmediate},
     {"POSTPONE",
      [](Forth& f) {
-         onlyCompiling(f);
+         OnlyCompiling(f);
          bool immediate = false;
-         const std::uint16_t xt = foundXt(f, std::string(f.parseNameOrFail()), &immediate);
+         const std::uint16_t xt = FoundXt(f, std::string(f.ParseNameOrFail()), &immediate);
          if (immediate) {
-             f.comma(xt);
+             f.Comma(xt);
          } else {
-             f.compileNamed("COMPILE");
-             f.comma(xt);
+             f.CompileNamed("COMPILE");
+             f.Comma(xt);
          }
      },
      kImmediate},
     {"[COMPILE]",
      [](Forth& f) {
-         onlyCompiling(f);
-         const std::uint16_t xt = foundXt(f, std::string(f.parseNameOrFail()));
-         f.comma(xt);
+         OnlyCompiling(f);
+         const std::uint16_t xt = FoundXt(f, std::string(f.ParseNameOrFail()));
+         f.Comma(xt);
      },
      kImmediate},
     {"FIND",
      [](Forth& f) {
-         const std::uint16_t counted = f.top();
+         const std::uint16_t counted = f.Top();
          bool immediate = false;
-         const auto xt = f.findName(
-             f.stringAt(static_cast<std::uint16_t>(counted + 1), f.memory_[counted]), &immediate);
+         const auto xt = f.FindName(
+             f.StringAt(static_cast<std::uint16_t>(counted + 1), f.memory_[counted]), &immediate);
          if (!xt) {
-             f.push(0);
+             f.Push(0);
              return;
          }
-         f.top() = *xt;
-         f.push(immediate ? 1 : 0xFFFF);
+         f.Top() = *xt;
+         f.Push(immediate ? 1 : 0xFFFF);
      }},
 };
 

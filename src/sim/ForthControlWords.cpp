@@ -22,51 +22,51 @@ constexpr std::uint16_t kEndOfTag = 0xC006;
 
 }  // namespace
 
-std::uint16_t Forth::Words::tagged(Forth& f, std::uint16_t tag) {
+std::uint16_t Forth::Words::Tagged(Forth& f, std::uint16_t tag) {
     if (f.stack_.size() < 2 || f.stack_.back() != tag) throw ForthError{"unstructured"};
-    f.pop();
-    return f.pop();
+    f.Pop();
+    return f.Pop();
 }
 
-void Forth::Words::onlyCompiling(Forth& f) {
+void Forth::Words::OnlyCompiling(Forth& f) {
     // Compilation semantics may run while a definition is open even in
     // interpretation state: "[ POSTPONE-IF ]" inside a definition is how a
     // program runs a postponed control word.
     if (!f.Compiling() && !f.defining_) throw ForthError{"compile only"};
 }
 
-void Forth::Words::forwardBranch(Forth& f, const char* branch) {
-    f.compileNamed(branch);
-    f.push(f.here());
-    f.comma(0);
-    f.push(kOrig);
+void Forth::Words::ForwardBranch(Forth& f, const char* branch) {
+    f.CompileNamed(branch);
+    f.Push(f.Here());
+    f.Comma(0);
+    f.Push(kOrig);
 }
 
-void Forth::Words::startLoop(Forth& f, const char* runtime) {
-    onlyCompiling(f);
-    f.compileNamed(runtime);
-    f.push(f.here());
-    f.comma(0);
-    f.push(f.here());
-    f.push(kDoTag);
+void Forth::Words::StartLoop(Forth& f, const char* runtime) {
+    OnlyCompiling(f);
+    f.CompileNamed(runtime);
+    f.Push(f.Here());
+    f.Comma(0);
+    f.Push(f.Here());
+    f.Push(kDoTag);
 }
 
-void Forth::Words::endLoop(Forth& f, const char* runtime) {
-    onlyCompiling(f);
+void Forth::Words::EndLoop(Forth& f, const char* runtime) {
+    OnlyCompiling(f);
     if (f.stack_.size() < 3 || f.stack_.back() != kDoTag) throw ForthError{"unstructured"};
-    f.pop();
-    const std::uint16_t start = f.pop();
-    const std::uint16_t leaveCell = f.pop();
-    f.compileNamed(runtime);
-    f.comma(start);
-    f.setCell(leaveCell, f.here());
+    f.Pop();
+    const std::uint16_t start = f.Pop();
+    const std::uint16_t leaveCell = f.Pop();
+    f.CompileNamed(runtime);
+    f.Comma(start);
+    f.SetCell(leaveCell, f.Here());
 }
 
 // Conditional interpretation; the skipping itself is done by the interpreter.
 const Forth::Primitive Forth::Words::kConditional[] = {
     {"[IF]",
      [](Forth& f) {
-         if (f.pop() == 0) f.skipDepth_ = 1;
+         if (f.Pop() == 0) f.skipDepth_ = 1;
      },
      kImmediate},
     {"[ELSE]", [](Forth& f) { f.skipDepth_ = 1; }, kImmediate},
@@ -77,115 +77,115 @@ const Forth::Primitive Forth::Words::kConditional[] = {
 const Forth::Primitive Forth::Words::kControl[] = {
     {"IF",
      [](Forth& f) {
-         onlyCompiling(f);
-         forwardBranch(f, "(0BRANCH)");
+         OnlyCompiling(f);
+         ForwardBranch(f, "(0BRANCH)");
      },
      kImmediate},
     {"ELSE",
      [](Forth& f) {
-         onlyCompiling(f);
-         const std::uint16_t orig = tagged(f, kOrig);
-         forwardBranch(f, "(BRANCH)");
-         f.setCell(orig, f.here());
+         OnlyCompiling(f);
+         const std::uint16_t orig = Tagged(f, kOrig);
+         ForwardBranch(f, "(BRANCH)");
+         f.SetCell(orig, f.Here());
      },
      kImmediate},
     {"THEN",
      [](Forth& f) {
-         onlyCompiling(f);
-         f.setCell(tagged(f, kOrig), f.here());
+         OnlyCompiling(f);
+         f.SetCell(Tagged(f, kOrig), f.Here());
      },
      kImmediate},
     {"BEGIN",
      [](Forth& f) {
-         onlyCompiling(f);
-         f.push(f.here());
-         f.push(kDest);
+         OnlyCompiling(f);
+         f.Push(f.Here());
+         f.Push(kDest);
      },
      kImmediate},
     {"UNTIL",
      [](Forth& f) {
-         onlyCompiling(f);
-         const std::uint16_t dest = tagged(f, kDest);
-         f.compileNamed("(0BRANCH)");
-         f.comma(dest);
+         OnlyCompiling(f);
+         const std::uint16_t dest = Tagged(f, kDest);
+         f.CompileNamed("(0BRANCH)");
+         f.Comma(dest);
      },
      kImmediate},
     {"AGAIN",
      [](Forth& f) {
-         onlyCompiling(f);
-         const std::uint16_t dest = tagged(f, kDest);
-         f.compileNamed("(BRANCH)");
-         f.comma(dest);
+         OnlyCompiling(f);
+         const std::uint16_t dest = Tagged(f, kDest);
+         f.CompileNamed("(BRANCH)");
+         f.Comma(dest);
      },
      kImmediate},
     {"WHILE",
      [](Forth& f) {
-         onlyCompiling(f);
-         const std::uint16_t dest = tagged(f, kDest);
-         forwardBranch(f, "(0BRANCH)");
-         f.push(dest);
-         f.push(kDest);
+         OnlyCompiling(f);
+         const std::uint16_t dest = Tagged(f, kDest);
+         ForwardBranch(f, "(0BRANCH)");
+         f.Push(dest);
+         f.Push(kDest);
      },
      kImmediate},
     {"REPEAT",
      [](Forth& f) {
-         onlyCompiling(f);
-         const std::uint16_t dest = tagged(f, kDest);
-         f.compileNamed("(BRANCH)");
-         f.comma(dest);
-         f.setCell(tagged(f, kOrig), f.here());
+         OnlyCompiling(f);
+         const std::uint16_t dest = Tagged(f, kDest);
+         f.CompileNamed("(BRANCH)");
+         f.Comma(dest);
+         f.SetCell(Tagged(f, kOrig), f.Here());
      },
      kImmediate},
-    {"DO", [](Forth& f) { startLoop(f, "(DO)"); }, kImmediate},
-    {"?DO", [](Forth& f) { startLoop(f, "(?DO)"); }, kImmediate},
-    {"LOOP", [](Forth& f) { endLoop(f, "(LOOP)"); }, kImmediate},
-    {"+LOOP", [](Forth& f) { endLoop(f, "(+LOOP)"); }, kImmediate},
+    {"DO", [](Forth& f) { StartLoop(f, "(DO)"); }, kImmediate},
+    {"?DO", [](Forth& f) { StartLoop(f, "(?DO)"); }, kImmediate},
+    {"LOOP", [](Forth& f) { EndLoop(f, "(LOOP)"); }, kImmediate},
+    {"+LOOP", [](Forth& f) { EndLoop(f, "(+LOOP)"); }, kImmediate},
     {"LEAVE",
      [](Forth& f) {
-         onlyCompiling(f);
-         f.compileNamed("(LEAVE)");
+         OnlyCompiling(f);
+         f.CompileNamed("(LEAVE)");
      },
      kImmediate},
     {"CASE",
      [](Forth& f) {
-         onlyCompiling(f);
-         f.push(0);
-         f.push(kCaseTag);
+         OnlyCompiling(f);
+         f.Push(0);
+         f.Push(kCaseTag);
      },
      kImmediate},
     {"OF",
      [](Forth& f) {
-         onlyCompiling(f);
-         f.compileNamed("OVER");
-         f.compileNamed("=");
-         f.compileNamed("(0BRANCH)");
-         f.push(f.here());
-         f.comma(0);
-         f.push(kOfTag);
-         f.compileNamed("DROP");
+         OnlyCompiling(f);
+         f.CompileNamed("OVER");
+         f.CompileNamed("=");
+         f.CompileNamed("(0BRANCH)");
+         f.Push(f.Here());
+         f.Comma(0);
+         f.Push(kOfTag);
+         f.CompileNamed("DROP");
      },
      kImmediate},
     {"ENDOF",
      [](Forth& f) {
-         onlyCompiling(f);
-         const std::uint16_t of = tagged(f, kOfTag);
-         f.compileNamed("(BRANCH)");
-         const std::uint16_t exit = f.here();
-         f.comma(0);
-         f.setCell(of, f.here());
-         f.push(exit);
-         f.push(kEndOfTag);
+         OnlyCompiling(f);
+         const std::uint16_t of = Tagged(f, kOfTag);
+         f.CompileNamed("(BRANCH)");
+         const std::uint16_t exit = f.Here();
+         f.Comma(0);
+         f.SetCell(of, f.Here());
+         f.Push(exit);
+         f.Push(kEndOfTag);
      },
      kImmediate},
     {"ENDCASE",
      [](Forth& f) {
-         onlyCompiling(f);
-         f.compileNamed("DROP");
+         OnlyCompiling(f);
+         f.CompileNamed("DROP");
          while (!f.stack_.empty() && f.stack_.back() == kEndOfTag) {
-             f.pop();
-             f.setCell(f.pop(), f.here());
+             f.Pop();
+             f.SetCell(f.Pop(), f.Here());
          }
-         tagged(f, kCaseTag);
+         Tagged(f, kCaseTag);
      },
      kImmediate},
 };

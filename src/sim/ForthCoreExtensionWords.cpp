@@ -16,17 +16,17 @@ namespace kel::sim {
 using namespace layout;
 using namespace values;
 
-void Forth::Words::store2Value(Forth& f, std::uint16_t xt) {
-    f.need(2);
-    const std::uint16_t high = f.pop(), low = f.pop();
-    f.setCell(static_cast<std::uint16_t>(xt + 2), high);
-    f.setCell(static_cast<std::uint16_t>(xt + 4), low);
+void Forth::Words::Store2Value(Forth& f, std::uint16_t xt) {
+    f.Need(2);
+    const std::uint16_t high = f.Pop(), low = f.Pop();
+    f.SetCell(static_cast<std::uint16_t>(xt + 2), high);
+    f.SetCell(static_cast<std::uint16_t>(xt + 4), low);
 }
 
 // The local of the running definition whose slot the cell after the word
 // names; the word goes on after that cell.
-std::uint16_t& Forth::Words::compiledLocal(Forth& f) {
-    const std::uint16_t slot = f.cell(f.ip_);
+std::uint16_t& Forth::Words::CompiledLocal(Forth& f) {
+    const std::uint16_t slot = f.Cell(f.ip_);
     f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
     if (f.localFrames_.empty() || slot >= f.localFrames_.back().slots.size())
         throw ForthError{"bad address"};
@@ -35,145 +35,145 @@ std::uint16_t& Forth::Words::compiledLocal(Forth& f) {
 
 // MARKER's body: HERE before the marker, CURRENT, the search order, and the
 // newest word of every wordlist, so that running it forgets what followed.
-void Forth::Words::makeMarker(Forth& f) {
-    const std::string name(f.parseNameOrFail());
-    const std::uint16_t before = f.here();
-    const std::vector<std::uint16_t> wordlists = f.allWordlists();
+void Forth::Words::MakeMarker(Forth& f) {
+    const std::string name(f.ParseNameOrFail());
+    const std::uint16_t before = f.Here();
+    const std::vector<std::uint16_t> wordlists = f.AllWordlists();
     std::vector<std::uint16_t> heads;
-    for (std::uint16_t wid : wordlists) heads.push_back(f.cell(wid));
-    f.createHeader(name, f.tokenOf("(DOMARKER)"));
-    f.comma(before);
-    f.comma(f.cell(kCurrent));
-    f.comma(f.cell(kWordlistLink));
-    f.comma(static_cast<std::uint16_t>(f.orderCount()));
-    for (std::size_t i = 0; i < kOrderLimit; ++i) f.comma(f.orderEntry(i));
-    f.comma(static_cast<std::uint16_t>(wordlists.size()));
+    for (std::uint16_t wid : wordlists) heads.push_back(f.Cell(wid));
+    f.CreateHeader(name, f.TokenOf("(DOMARKER)"));
+    f.Comma(before);
+    f.Comma(f.Cell(kCurrent));
+    f.Comma(f.Cell(kWordlistLink));
+    f.Comma(static_cast<std::uint16_t>(f.OrderCount()));
+    for (std::size_t i = 0; i < kOrderLimit; ++i) f.Comma(f.OrderEntry(i));
+    f.Comma(static_cast<std::uint16_t>(wordlists.size()));
     for (std::size_t i = 0; i < wordlists.size(); ++i) {
-        f.comma(wordlists[i]);
-        f.comma(heads[i]);
+        f.Comma(wordlists[i]);
+        f.Comma(heads[i]);
     }
 }
 
-void Forth::Words::restoreMarker(Forth& f, std::uint16_t body) {
+void Forth::Words::RestoreMarker(Forth& f, std::uint16_t body) {
     std::uint16_t at = body;
     auto next = [&f, &at] {
-        const std::uint16_t v = f.cell(at);
+        const std::uint16_t v = f.Cell(at);
         at = static_cast<std::uint16_t>(at + 2);
         return v;
     };
     const std::uint16_t before = next();
-    f.setCell(kCurrent, next());
-    f.setCell(kWordlistLink, next());
-    f.setCell(kOrderCount, next());
-    for (std::size_t i = 0; i < kOrderLimit; ++i) f.setOrderEntry(i, next());
+    f.SetCell(kCurrent, next());
+    f.SetCell(kWordlistLink, next());
+    f.SetCell(kOrderCount, next());
+    for (std::size_t i = 0; i < kOrderLimit; ++i) f.SetOrderEntry(i, next());
     const std::uint16_t count = next();
     for (std::uint16_t i = 0; i < count; ++i) {
         const std::uint16_t wid = next();
-        f.setCell(wid, next());
+        f.SetCell(wid, next());
     }
-    f.setCell(kDp, before);
-    f.setCell(kLast, f.cell(f.cell(kCurrent)));
+    f.SetCell(kDp, before);
+    f.SetCell(kLast, f.Cell(f.Cell(kCurrent)));
 }
 
 const Forth::Primitive Forth::Words::kExtensionRunTime[] = {
     {"(DO2VALUE)",
      [](Forth& f) {
-         f.push(f.cell(static_cast<std::uint16_t>(f.w_ + 4)));
-         f.push(f.cell(static_cast<std::uint16_t>(f.w_ + 2)));
+         f.Push(f.Cell(static_cast<std::uint16_t>(f.w_ + 4)));
+         f.Push(f.Cell(static_cast<std::uint16_t>(f.w_ + 2)));
      }},
-    {"(DOSYNONYM)", [](Forth& f) { f.execute(f.cell(static_cast<std::uint16_t>(f.w_ + 2))); }},
-    {"(DOMARKER)", [](Forth& f) { restoreMarker(f, static_cast<std::uint16_t>(f.w_ + 2)); }},
+    {"(DOSYNONYM)", [](Forth& f) { f.Execute(f.Cell(static_cast<std::uint16_t>(f.w_ + 2))); }},
+    {"(DOMARKER)", [](Forth& f) { RestoreMarker(f, static_cast<std::uint16_t>(f.w_ + 2)); }},
     {"(2TO)",
      [](Forth& f) {
-         const std::uint16_t xt = f.cell(f.ip_);
+         const std::uint16_t xt = f.Cell(f.ip_);
          f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
-         store2Value(f, xt);
+         Store2Value(f, xt);
      }},
     {"(END-CATCH)",
      [](Forth& f) {
          if (f.catchFrames_.empty()) throw ForthError{"unstructured"};
          f.ip_ = f.catchFrames_.back().ip;
          f.catchFrames_.pop_back();
-         f.push(0);
+         f.Push(0);
      }},
     {"(LOCALS)",
      [](Forth& f) {
-         const std::uint16_t given = f.cell(f.ip_);
-         const std::uint16_t more = f.cell(static_cast<std::uint16_t>(f.ip_ + 2));
+         const std::uint16_t given = f.Cell(f.ip_);
+         const std::uint16_t more = f.Cell(static_cast<std::uint16_t>(f.ip_ + 2));
          f.ip_ = static_cast<std::uint16_t>(f.ip_ + 4);
-         f.need(given);
+         f.Need(given);
          LocalsFrame frame{f.returnStack_.size(), std::vector<std::uint16_t>(given + more, 0)};
-         for (std::size_t i = given; i > 0; --i) frame.slots[i - 1] = f.pop();
+         for (std::size_t i = given; i > 0; --i) frame.slots[i - 1] = f.Pop();
          f.localFrames_.push_back(std::move(frame));
      }},
-    {"(LOCAL@)", [](Forth& f) { f.push(compiledLocal(f)); }},
+    {"(LOCAL@)", [](Forth& f) { f.Push(CompiledLocal(f)); }},
     {"(LOCAL!)",
      [](Forth& f) {
-         std::uint16_t& local = compiledLocal(f);
-         local = f.pop();
+         std::uint16_t& local = CompiledLocal(f);
+         local = f.Pop();
      }},
     {"(REFILLED)",
      [](Forth& f) {
-         f.setCell(kSourceAddress, kTib);
-         f.setCell(kSourceLength, f.top());
-         f.setCell(kNumberTib, f.pop());
-         f.setCell(kToIn, 0);
+         f.SetCell(kSourceAddress, kTib);
+         f.SetCell(kSourceLength, f.Top());
+         f.SetCell(kNumberTib, f.Pop());
+         f.SetCell(kToIn, 0);
      }},
 };
 
 const Forth::Primitive Forth::Words::kException[] = {
     {"CATCH",
      [](Forth& f) {
-         const std::uint16_t xt = f.pop();
+         const std::uint16_t xt = f.Pop();
          f.catchFrames_.push_back(
              CatchFrame{f.stack_.size(), f.returnStack_.size(), f.floats_.size(),
-                        f.localFrames_.size(), f.ip_, f.nestedDepth_, f.cell(kSourceAddress),
-                        f.cell(kSourceLength), f.cell(kToIn), f.cell(kSourceId), f.currentWord_});
+                        f.localFrames_.size(), f.ip_, f.nestedDepth_, f.Cell(kSourceAddress),
+                        f.Cell(kSourceLength), f.Cell(kToIn), f.Cell(kSourceId), f.currentWord_});
          // The word runs and comes back to (END-CATCH), which drops the frame.
          f.ip_ = kCatchReturn;
          try {
-             f.execute(xt);
+             f.Execute(xt);
          } catch (const ForthError& e) {
-             if (!f.handleThrow(e)) throw;
+             if (!f.HandleThrow(e)) throw;
          }
      },
      kAnsOnly},
     {"THROW",
      [](Forth& f) {
-         const std::int16_t code = S(f.pop());
+         const std::int16_t code = S(f.Pop());
          if (code != 0) throw ForthError{code, ThrowReason(code)};
      },
      kAnsOnly},
 };
 
 const Forth::Primitive Forth::Words::kCoreExtension[] = {
-    {"COMPILE,", [](Forth& f) { f.comma(f.pop()); }},
-    {"MARKER", [](Forth& f) { makeMarker(f); }, kAnsOnly},
-    {"S\\\"", [](Forth& f) { compileOrBufferString(f, parseEscaped(f)); }, kImmediate | kAnsOnly},
-    {"TIB", [](Forth& f) { f.push(kTib); }, kAnsOnly},
+    {"COMPILE,", [](Forth& f) { f.Comma(f.Pop()); }},
+    {"MARKER", [](Forth& f) { MakeMarker(f); }, kAnsOnly},
+    {"S\\\"", [](Forth& f) { CompileOrBufferString(f, ParseEscaped(f)); }, kImmediate | kAnsOnly},
+    {"TIB", [](Forth& f) { f.Push(kTib); }, kAnsOnly},
 };
 
 const Forth::Primitive Forth::Words::kDoubleExtension[] = {
     {"M*/",
      [](Forth& f) {
-         f.need(4);
-         const std::int64_t divisor = S(f.pop());
-         const std::int64_t multiplier = S(f.pop());
-         const std::int64_t d = static_cast<std::int32_t>(f.popDouble());
+         f.Need(4);
+         const std::int64_t divisor = S(f.Pop());
+         const std::int64_t multiplier = S(f.Pop());
+         const std::int64_t d = static_cast<std::int32_t>(f.PopDouble());
          if (divisor == 0) throw ForthError{"division by zero"};
          const std::int64_t product = d * multiplier;
          // Rounded toward zero, as */ is on this board.
-         f.pushDouble(static_cast<std::uint32_t>(product / divisor));
+         f.PushDouble(static_cast<std::uint32_t>(product / divisor));
      },
      kAnsOnly},
     {"2VALUE",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t high = f.pop(), low = f.pop();
-         const std::string name(f.parseNameOrFail());
-         f.createHeader(name, f.tokenOf("(DO2VALUE)"));
-         f.comma(high);
-         f.comma(low);
+         f.Need(2);
+         const std::uint16_t high = f.Pop(), low = f.Pop();
+         const std::string name(f.ParseNameOrFail());
+         f.CreateHeader(name, f.TokenOf("(DO2VALUE)"));
+         f.Comma(high);
+         f.Comma(low);
      },
      kAnsOnly},
 };

@@ -11,12 +11,12 @@ namespace kel::sim {
 
 using namespace layout;
 
-void Forth::execute(std::uint16_t xt) {
-    const std::uint16_t code = cell(xt);
+void Forth::Execute(std::uint16_t xt) {
+    const std::uint16_t code = Cell(xt);
     if (code >= kTokenLimit) {
         // A child of a DOES> word: its code field holds the address of the DOES> part.
-        push(static_cast<std::uint16_t>(xt + 2));
-        rpush(ip_);
+        Push(static_cast<std::uint16_t>(xt + 2));
+        Rpush(ip_);
         ip_ = code;
         return;
     }
@@ -25,19 +25,19 @@ void Forth::execute(std::uint16_t xt) {
     primitives_[code].action(*this);
 }
 
-void Forth::innerLoop(bool suspendable) {
+void Forth::InnerLoop(bool suspendable) {
     while (ip_ != 0) {
         if (suspendable && steps_ >= budgetEnd_) {
             suspended_ = Suspension::Busy;
             return;
         }
         ++steps_;
-        const std::uint16_t w = cell(ip_);
+        const std::uint16_t w = Cell(ip_);
         ip_ = static_cast<std::uint16_t>(ip_ + 2);
         try {
-            execute(w);
+            Execute(w);
         } catch (const ForthError& e) {
-            if (!handleThrow(e)) throw;
+            if (!HandleThrow(e)) throw;
         }
         if (suspended_ != Suspension::None) return;
     }
@@ -45,7 +45,7 @@ void Forth::innerLoop(bool suspendable) {
 
 // THROW: back to the newest CATCH of this run, with the stacks and the input
 // source as they were; false when no CATCH of this run is waiting.
-bool Forth::handleThrow(const ForthError& e) {
+bool Forth::HandleThrow(const ForthError& e) {
     if (catchFrames_.empty() || catchFrames_.back().nestedDepth != nestedDepth_) return false;
     const CatchFrame frame = catchFrames_.back();
     catchFrames_.pop_back();
@@ -54,48 +54,48 @@ bool Forth::handleThrow(const ForthError& e) {
     floats_.resize(frame.floatDepth);
     localFrames_.resize(frame.localsDepth);
     ip_ = frame.ip;
-    setCell(kSourceAddress, frame.sourceAddress);
-    setCell(kSourceLength, frame.sourceLength);
-    setCell(kToIn, frame.toIn);
-    setCell(kSourceId, frame.sourceId);
+    SetCell(kSourceAddress, frame.sourceAddress);
+    SetCell(kSourceLength, frame.sourceLength);
+    SetCell(kToIn, frame.toIn);
+    SetCell(kSourceId, frame.sourceId);
     currentWord_ = frame.word;
     suspended_ = Suspension::None;
-    push(static_cast<std::uint16_t>(e.code));
+    Push(static_cast<std::uint16_t>(e.code));
     return true;
 }
 
 // The outermost run: may stop in KEY or at the end of the budget and be
 // resumed by a later Run. Return address 0 marks the way back here.
-void Forth::runTop(std::uint16_t xt) {
+void Forth::RunTop(std::uint16_t xt) {
     topRunning_ = true;
     ip_ = 0;
-    execute(xt);
-    if (suspended_ == Suspension::None) innerLoop(true);
+    Execute(xt);
+    if (suspended_ == Suspension::None) InnerLoop(true);
     if (suspended_ == Suspension::None) topRunning_ = false;
 }
 
-bool Forth::resumeTop() {
+bool Forth::ResumeTop() {
     if (suspended_ == Suspension::Key) {
         if (keys_.empty()) return false;
         suspended_ = Suspension::None;
-        execute(pendingXt_);
+        Execute(pendingXt_);
     } else {
         suspended_ = Suspension::None;
     }
-    if (suspended_ == Suspension::None) innerLoop(true);
+    if (suspended_ == Suspension::None) InnerLoop(true);
     if (suspended_ != Suspension::None) return false;
     topRunning_ = false;
     return true;
 }
 
 // A run inside another (EVALUATE, words the kernel calls): cannot be suspended.
-void Forth::runNested(std::uint16_t xt) {
+void Forth::RunNested(std::uint16_t xt) {
     const std::uint16_t savedIp = ip_;
     ++nestedDepth_;
     ip_ = 0;
     try {
-        execute(xt);
-        innerLoop(false);
+        Execute(xt);
+        InnerLoop(false);
     } catch (...) {
         --nestedDepth_;
         throw;
@@ -104,23 +104,23 @@ void Forth::runNested(std::uint16_t xt) {
     ip_ = savedIp;
 }
 
-void Forth::runFromInterpreter(std::uint16_t xt) {
+void Forth::RunFromInterpreter(std::uint16_t xt) {
     if (nestedDepth_ == 0 && !topRunning_)
-        runTop(xt);
+        RunTop(xt);
     else
-        runNested(xt);
+        RunNested(xt);
 }
 
 void Forth::BeginLine(std::string_view line) {
     const std::size_t length = std::min<std::size_t>(line.size(), kTibSize);
     for (std::size_t i = 0; i < length; ++i) memory_[kTib + i] = static_cast<std::uint8_t>(line[i]);
-    setCell(kSourceAddress, kTib);
-    setCell(kSourceLength, static_cast<std::uint16_t>(length));
-    setCell(kNumberTib, static_cast<std::uint16_t>(length));
+    SetCell(kSourceAddress, kTib);
+    SetCell(kSourceLength, static_cast<std::uint16_t>(length));
+    SetCell(kNumberTib, static_cast<std::uint16_t>(length));
     // The board has echoed the line, and its CR as a space, on the terminal's line.
-    setCell(kOut, static_cast<std::uint16_t>(line.size() + 1));
-    setCell(kSourceId, 0);
-    setCell(kToIn, 0);
+    SetCell(kOut, static_cast<std::uint16_t>(line.size() + 1));
+    SetCell(kSourceId, 0);
+    SetCell(kToIn, 0);
     lineActive_ = true;
     lineReadKeys_ = false;
 }
@@ -129,32 +129,32 @@ LineResult Forth::Run(std::uint64_t budget) {
     if (!lineActive_) return LineResult::Finished;
     budgetEnd_ = steps_ + budget;
     try {
-        if (suspended_ != Suspension::None && !resumeTop())
+        if (suspended_ != Suspension::None && !ResumeTop())
             return suspended_ == Suspension::Key ? LineResult::WaitingForKey : LineResult::Busy;
-        while (interpretNextToken()) {
+        while (InterpretNextToken()) {
             if (suspended_ != Suspension::None)
                 return suspended_ == Suspension::Key ? LineResult::WaitingForKey : LineResult::Busy;
         }
     } catch (const ForthError& e) {
         if (e.code != -1) {
-            failLine(e.reason);
+            FailLine(e.reason);
             return LineResult::Failed;
         }
         // ABORT not caught: the line ends quietly with empty stacks.
         stack_.clear();
         floats_.clear();
-        setCell(kState, 0);
+        SetCell(kState, 0);
         defining_ = false;
-        clearCompileLocals();
-        resetAfterAbandon();
+        ClearCompileLocals();
+        ResetAfterAbandon();
     } catch (const LineAbandoned&) {
-        resetAfterAbandon();
+        ResetAfterAbandon();
     }
     lineActive_ = false;
     return LineResult::Finished;
 }
 
-void Forth::resetAfterAbandon() {
+void Forth::ResetAfterAbandon() {
     returnStack_.clear();
     catchFrames_.clear();
     localFrames_.clear();
@@ -162,43 +162,43 @@ void Forth::resetAfterAbandon() {
     suspended_ = Suspension::None;
     nestedDepth_ = 0;
     topRunning_ = false;
-    setCell(kSourceAddress, kTib);
-    setCell(kSourceId, 0);
+    SetCell(kSourceAddress, kTib);
+    SetCell(kSourceId, 0);
     lineActive_ = false;
 }
 
-void Forth::failLine(const std::string& reason) {
-    type(currentWord_);
-    type(" ?  - ");
-    type(reason);
+void Forth::FailLine(const std::string& reason) {
+    TypeText(currentWord_);
+    TypeText(" ?  - ");
+    TypeText(reason);
     stack_.clear();
     floats_.clear();
-    resetAfterAbandon();
+    ResetAfterAbandon();
     if (defining_) {
         // Drop the unfinished definition, so no half-built word remains.
-        const std::uint16_t nfa = cell(kLast);
-        const std::uint16_t head = cell(kCurrent);
-        if (cell(head) == nfa) {
-            setCell(head, cell(static_cast<std::uint16_t>(nfa + 1 + (memory_[nfa] & kLengthMask))));
-            setCell(kDp, nfa);
+        const std::uint16_t nfa = Cell(kLast);
+        const std::uint16_t head = Cell(kCurrent);
+        if (Cell(head) == nfa) {
+            SetCell(head, Cell(static_cast<std::uint16_t>(nfa + 1 + (memory_[nfa] & kLengthMask))));
+            SetCell(kDp, nfa);
         }
         defining_ = false;
     }
-    setCell(kState, 0);
+    SetCell(kState, 0);
     skipDepth_ = 0;
     commentOpen_ = false;
-    clearCompileLocals();
+    ClearCompileLocals();
 }
 
 void Forth::Interrupt() {
     // The same clean-up as an error, without its message.
     const std::size_t before = output_.size();
-    failLine("interrupted");
+    FailLine("interrupted");
     output_.resize(before);
 }
 
 bool Forth::Compiling() const {
-    return cell(kState) != 0;
+    return Cell(kState) != 0;
 }
 
 std::string Forth::TakeOutput() {

@@ -38,7 +38,7 @@ constexpr int kLoadingOnlyError = 22;
 }  // namespace
 
 // Copies one block between the image and the disc; read is true from disc.
-void Forth::Words::transfer(Forth& f, std::uint16_t address, std::uint16_t block, bool read) {
+void Forth::Words::Transfer(Forth& f, std::uint16_t address, std::uint16_t block, bool read) {
     if (!ScreenStore::Exists(block)) BadBlock();
     if (read) {
         const ScreenStore::Block bytes = f.screens_.Read(block);
@@ -53,86 +53,86 @@ void Forth::Words::transfer(Forth& f, std::uint16_t address, std::uint16_t block
 }
 
 // Writes a changed buffer back to its block and marks it unchanged.
-void Forth::Words::writeBuffer(Forth& f, std::uint16_t buffer) {
-    const std::uint16_t header = f.cell(buffer);
+void Forth::Words::WriteBuffer(Forth& f, std::uint16_t buffer) {
+    const std::uint16_t header = f.Cell(buffer);
     if (!(header & kUpdated)) return;
-    transfer(f, static_cast<std::uint16_t>(buffer + 2), header & ~kUpdated, false);
-    f.setCell(buffer, static_cast<std::uint16_t>(header & ~kUpdated));
+    Transfer(f, static_cast<std::uint16_t>(buffer + 2), header & ~kUpdated, false);
+    f.SetCell(buffer, static_cast<std::uint16_t>(header & ~kUpdated));
 }
 
 // The data address of the buffer holding the block (an absolute block
 // number, OFFSET already added). A block not in a buffer gets the buffer USE
 // names, whose changed contents are written back first; read fills it from
 // the disc. PREV then names the buffer, USE the other one.
-std::uint16_t Forth::Words::blockBuffer(Forth& f, std::uint16_t block, bool read) {
+std::uint16_t Forth::Words::BlockBuffer(Forth& f, std::uint16_t block, bool read) {
     if (!ScreenStore::Exists(block)) BadBlock();
-    std::uint16_t buffer = IsBuffer(f.cell(kPrev)) ? f.cell(kPrev) : kFirstBuffer;
+    std::uint16_t buffer = IsBuffer(f.Cell(kPrev)) ? f.Cell(kPrev) : kFirstBuffer;
     for (std::uint16_t i = 0; i < kBufferCount; ++i, buffer = NextBuffer(buffer)) {
-        if ((f.cell(buffer) & ~kUpdated) == block) {
-            f.setCell(kPrev, buffer);
+        if ((f.Cell(buffer) & ~kUpdated) == block) {
+            f.SetCell(kPrev, buffer);
             return static_cast<std::uint16_t>(buffer + 2);
         }
     }
-    buffer = IsBuffer(f.cell(kUse)) ? f.cell(kUse) : kFirstBuffer;
-    writeBuffer(f, buffer);
-    f.setCell(buffer, block);
-    if (read) transfer(f, static_cast<std::uint16_t>(buffer + 2), block, true);
+    buffer = IsBuffer(f.Cell(kUse)) ? f.Cell(kUse) : kFirstBuffer;
+    WriteBuffer(f, buffer);
+    f.SetCell(buffer, block);
+    if (read) Transfer(f, static_cast<std::uint16_t>(buffer + 2), block, true);
     // The two null bytes after the data end the interpretation of a screen.
-    f.setCell(static_cast<std::uint16_t>(buffer + 2 + kBufferBytes), 0);
-    f.setCell(kPrev, buffer);
-    f.setCell(kUse, NextBuffer(buffer));
+    f.SetCell(static_cast<std::uint16_t>(buffer + 2 + kBufferBytes), 0);
+    f.SetCell(kPrev, buffer);
+    f.SetCell(kUse, NextBuffer(buffer));
     return static_cast<std::uint16_t>(buffer + 2);
 }
 
 // LOAD: the screen is the input until its end, ;S or an error. The buffer is
 // looked up again before each word, so that words of the screen may use
 // other blocks, and --> may move BLK on to the next screen.
-void Forth::Words::load(Forth& f, std::uint16_t screen) {
+void Forth::Words::Load(Forth& f, std::uint16_t screen) {
     if (screen == 0) BadBlock();  // BLK 0 stands for the terminal
-    const std::uint16_t savedBlk = f.cell(kBlk);
-    const std::uint16_t savedAddress = f.cell(kSourceAddress);
-    const std::uint16_t savedLength = f.cell(kSourceLength);
-    const std::uint16_t savedIn = f.cell(kToIn);
-    const std::uint16_t savedId = f.cell(kSourceId);
+    const std::uint16_t savedBlk = f.Cell(kBlk);
+    const std::uint16_t savedAddress = f.Cell(kSourceAddress);
+    const std::uint16_t savedLength = f.Cell(kSourceLength);
+    const std::uint16_t savedIn = f.Cell(kToIn);
+    const std::uint16_t savedId = f.Cell(kSourceId);
     const std::string savedWord = f.currentWord_;
-    f.setCell(kBlk, screen);
-    f.setCell(kToIn, 0);
-    f.setCell(kSourceId, 0xFFFF);  // not the link: a ( comment ends with the screen
+    f.SetCell(kBlk, screen);
+    f.SetCell(kToIn, 0);
+    f.SetCell(kSourceId, 0xFFFF);  // not the link: a ( comment ends with the screen
     ++f.nestedDepth_;
     try {
-        while (f.cell(kBlk) != 0) {
-            f.setCell(
+        while (f.Cell(kBlk) != 0) {
+            f.SetCell(
                 kSourceAddress,
-                blockBuffer(f, static_cast<std::uint16_t>(f.cell(kBlk) + f.cell(kOffset)), true));
-            f.setCell(kSourceLength, kBufferBytes);
-            if (!f.interpretNextToken()) break;
+                BlockBuffer(f, static_cast<std::uint16_t>(f.Cell(kBlk) + f.Cell(kOffset)), true));
+            f.SetCell(kSourceLength, kBufferBytes);
+            if (!f.InterpretNextToken()) break;
         }
     } catch (...) {
         --f.nestedDepth_;
-        f.setCell(kBlk, savedBlk);
+        f.SetCell(kBlk, savedBlk);
         throw;
     }
     --f.nestedDepth_;
-    f.setCell(kBlk, savedBlk);
-    f.setCell(kSourceAddress, savedAddress);
-    f.setCell(kSourceLength, savedLength);
-    f.setCell(kToIn, savedIn);
-    f.setCell(kSourceId, savedId);
+    f.SetCell(kBlk, savedBlk);
+    f.SetCell(kSourceAddress, savedAddress);
+    f.SetCell(kSourceLength, savedLength);
+    f.SetCell(kToIn, savedIn);
+    f.SetCell(kSourceId, savedId);
     f.currentWord_ = savedWord;
 }
 
 // Message n: with WARNING 0 (the board's default) only its number; otherwise
 // line n of the message screens, which begin with screen 4 of drive 0. A
 // blank line gives the number too, so that an error never reads empty.
-std::string Forth::Words::messageText(Forth& f, std::int16_t n) {
-    if (f.cell(kWarning) != 0 && n != 0) {
+std::string Forth::Words::MessageText(Forth& f, std::int16_t n) {
+    if (f.Cell(kWarning) != 0 && n != 0) {
         const int screens = n >= 0 ? n / 16 : -((15 - n) / 16);
         const int line = n - 16 * screens;
         const int block = kMessageScreen + screens;
         if (block < 0) BadBlock();
-        const std::uint16_t at = blockBuffer(f, static_cast<std::uint16_t>(block), true);
+        const std::uint16_t at = BlockBuffer(f, static_cast<std::uint16_t>(block), true);
         std::string text =
-            f.stringAt(static_cast<std::uint16_t>(at + line * kLineBytes), kLineBytes);
+            f.StringAt(static_cast<std::uint16_t>(at + line * kLineBytes), kLineBytes);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         if (!text.empty()) return text;
     }
@@ -140,55 +140,55 @@ std::string Forth::Words::messageText(Forth& f, std::int16_t n) {
 }
 
 const Forth::Primitive Forth::Words::kFigBlocks[] = {
-    {"B/BUF", [](Forth& f) { f.push(kBufferBytes); }, kFigOnly},
-    {"B/SCR", [](Forth& f) { f.push(1); }, kFigOnly},
-    {"C/L", [](Forth& f) { f.push(kLineBytes); }, kFigOnly},
-    {"FIRST", [](Forth& f) { f.push(kFirstBuffer); }, kFigOnly},
-    {"LIMIT", [](Forth& f) { f.push(kBufferLimit); }, kFigOnly},
+    {"B/BUF", [](Forth& f) { f.Push(kBufferBytes); }, kFigOnly},
+    {"B/SCR", [](Forth& f) { f.Push(1); }, kFigOnly},
+    {"C/L", [](Forth& f) { f.Push(kLineBytes); }, kFigOnly},
+    {"FIRST", [](Forth& f) { f.Push(kFirstBuffer); }, kFigOnly},
+    {"LIMIT", [](Forth& f) { f.Push(kBufferLimit); }, kFigOnly},
     {"BLOCK",
      [](Forth& f) {
-         f.top() = blockBuffer(f, static_cast<std::uint16_t>(f.top() + f.cell(kOffset)), true);
+         f.Top() = BlockBuffer(f, static_cast<std::uint16_t>(f.Top() + f.Cell(kOffset)), true);
      },
      kFigOnly},
-    {"BUFFER", [](Forth& f) { f.top() = blockBuffer(f, f.top(), false); }, kFigOnly},
+    {"BUFFER", [](Forth& f) { f.Top() = BlockBuffer(f, f.Top(), false); }, kFigOnly},
     {"UPDATE",
      [](Forth& f) {
-         const std::uint16_t prev = f.cell(kPrev);
-         if (!IsBuffer(prev) || f.cell(prev) == kNoBlock) BadBlock();
-         f.setCell(prev, static_cast<std::uint16_t>(f.cell(prev) | kUpdated));
+         const std::uint16_t prev = f.Cell(kPrev);
+         if (!IsBuffer(prev) || f.Cell(prev) == kNoBlock) BadBlock();
+         f.SetCell(prev, static_cast<std::uint16_t>(f.Cell(prev) | kUpdated));
      },
      kFigOnly},
     {"FLUSH",
      [](Forth& f) {
-         for (std::uint16_t b = kFirstBuffer; b < kBufferLimit; b += kBufferSize) writeBuffer(f, b);
+         for (std::uint16_t b = kFirstBuffer; b < kBufferLimit; b += kBufferSize) WriteBuffer(f, b);
      },
      kFigOnly},
     {"EMPTY-BUFFERS",
      [](Forth& f) {
          for (std::uint16_t a = kFirstBuffer; a < kBufferLimit; ++a) f.memory_[a] = 0;
          for (std::uint16_t b = kFirstBuffer; b < kBufferLimit; b += kBufferSize)
-             f.setCell(b, kNoBlock);
-         f.setCell(kPrev, kFirstBuffer);
-         f.setCell(kUse, kFirstBuffer);
+             f.SetCell(b, kNoBlock);
+         f.SetCell(kPrev, kFirstBuffer);
+         f.SetCell(kUse, kFirstBuffer);
      },
      kFigOnly},
     // ( addr blk f -- ): f true reads the block into addr, false writes it from there.
     {"R/W",
      [](Forth& f) {
-         f.need(3);
-         const bool read = f.pop() != 0;
-         const std::uint16_t block = f.pop(), address = f.pop();
-         transfer(f, address, block, read);
+         f.Need(3);
+         const bool read = f.Pop() != 0;
+         const std::uint16_t block = f.Pop(), address = f.Pop();
+         Transfer(f, address, block, read);
      },
      kFigOnly},
-    {"DR0", [](Forth& f) { f.setCell(kOffset, 0); }, kFigOnly},
-    {"DR1", [](Forth& f) { f.setCell(kOffset, ScreenStore::kBlocksPerDrive); }, kFigOnly},
-    {"LOAD", [](Forth& f) { load(f, f.pop()); }, kFigOnly},
+    {"DR0", [](Forth& f) { f.SetCell(kOffset, 0); }, kFigOnly},
+    {"DR1", [](Forth& f) { f.SetCell(kOffset, ScreenStore::kBlocksPerDrive); }, kFigOnly},
+    {"LOAD", [](Forth& f) { Load(f, f.Pop()); }, kFigOnly},
     {"-->",
      [](Forth& f) {
-         if (f.cell(kBlk) == 0) figError(f, kLoadingOnlyError);
-         f.setCell(kToIn, 0);
-         f.setCell(kBlk, static_cast<std::uint16_t>(f.cell(kBlk) + 1));
+         if (f.Cell(kBlk) == 0) FigError(f, kLoadingOnlyError);
+         f.SetCell(kToIn, 0);
+         f.SetCell(kBlk, static_cast<std::uint16_t>(f.Cell(kBlk) + 1));
      },
      kImmediate | kFigOnly},
 };

@@ -12,29 +12,29 @@ using namespace values;
 
 // fig's ERROR: with WARNING negative (ABORT) runs first; the error then ends
 // the line in the board's reply format, with message n as its reason.
-void Forth::Words::figError(Forth& f, std::int16_t n) {
-    if (S(f.cell(kWarning)) < 0) f.runNested(f.xtOf("(ABORT)"));
-    throw ForthError{messageText(f, n)};
+void Forth::Words::FigError(Forth& f, std::int16_t n) {
+    if (S(f.Cell(kWarning)) < 0) f.RunNested(f.XtOf("(ABORT)"));
+    throw ForthError{MessageText(f, n)};
 }
 
 const Forth::Primitive Forth::Words::kFigErrors[] = {
-    {"ERROR", [](Forth& f) { figError(f, S(f.pop())); }, kFigOnly},
+    {"ERROR", [](Forth& f) { FigError(f, S(f.Pop())); }, kFigOnly},
     {"?ERROR",
      [](Forth& f) {
-         f.need(2);
-         const std::int16_t n = S(f.pop());
-         if (f.pop() != 0) figError(f, n);
+         f.Need(2);
+         const std::int16_t n = S(f.Pop());
+         if (f.Pop() != 0) FigError(f, n);
      },
      kFigOnly},
     {"MESSAGE",
      [](Forth& f) {
-         const std::int16_t n = S(f.pop());
-         if (f.cell(kWarning) == 0) {
-             f.type("MSG # ");
-             f.printSigned(n);
+         const std::int16_t n = S(f.Pop());
+         if (f.Cell(kWarning) == 0) {
+             f.TypeText("MSG # ");
+             f.PrintSigned(n);
          } else if (n != 0) {
-             f.type(messageText(f, n));
-             f.emit(' ');
+             f.TypeText(MessageText(f, n));
+             f.Emit(' ');
          }
      },
      kFigOnly},

@@ -36,18 +36,18 @@ constexpr int kNotFoundError = 0;
 
 }  // namespace
 
-std::uint16_t Forth::Words::snapshot(Forth& f, const std::vector<std::uint16_t>& stack,
+std::uint16_t Forth::Words::Snapshot(Forth& f, const std::vector<std::uint16_t>& stack,
                                      std::uint16_t end) {
     std::uint16_t at = end;
     for (std::uint16_t v : stack) {
         at = static_cast<std::uint16_t>(at - 2);
-        f.setCell(at, v);
+        f.SetCell(at, v);
     }
     return at;
 }
 
 // The name field of the first word named name in the chain from nfa on.
-std::optional<std::uint16_t> Forth::Words::findFrom(Forth& f, std::string_view name,
+std::optional<std::uint16_t> Forth::Words::FindFrom(Forth& f, std::string_view name,
                                                     std::uint16_t nfa) {
     for (int guard = 0; nfa != 0 && guard < 20000; ++guard) {
         const std::uint8_t count = f.memory_[nfa];
@@ -60,59 +60,59 @@ std::optional<std::uint16_t> Forth::Words::findFrom(Forth& f, std::string_view n
             }
             if (same) return nfa;
         }
-        nfa = f.cell(static_cast<std::uint16_t>(nfa + 1 + length));
+        nfa = f.Cell(static_cast<std::uint16_t>(nfa + 1 + length));
     }
     return std::nullopt;
 }
 
 // ( -- pfa b tf | ff ), b the length byte as fig has it: bit 7 set, bit 6
 // for a word that runs while compiling, the length in the low five bits.
-void Forth::Words::pushFound(Forth& f, std::optional<std::uint16_t> nfa) {
+void Forth::Words::PushFound(Forth& f, std::optional<std::uint16_t> nfa) {
     if (!nfa) {
-        f.push(0);
+        f.Push(0);
         return;
     }
     const std::uint8_t count = f.memory_[*nfa];
-    f.push(static_cast<std::uint16_t>(f.nameToCodeField(*nfa) + 2));
-    f.push(static_cast<std::uint16_t>(0x80 | ((count & kImmediateFlag) ? 0x40 : 0) |
+    f.Push(static_cast<std::uint16_t>(f.NameToCodeField(*nfa) + 2));
+    f.Push(static_cast<std::uint16_t>(0x80 | ((count & kImmediateFlag) ? 0x40 : 0) |
                                       (count & kLengthMask)));
-    f.push(Flag(true));
+    f.Push(Flag(true));
 }
 
 const Forth::Primitive Forth::Words::kFigInner[] = {
-    {"0", [](Forth& f) { f.push(0); }, kFigOnly},
-    {"1", [](Forth& f) { f.push(1); }, kFigOnly},
-    {"2", [](Forth& f) { f.push(2); }, kFigOnly},
-    {"3", [](Forth& f) { f.push(3); }, kFigOnly},
+    {"0", [](Forth& f) { f.Push(0); }, kFigOnly},
+    {"1", [](Forth& f) { f.Push(1); }, kFigOnly},
+    {"2", [](Forth& f) { f.Push(2); }, kFigOnly},
+    {"3", [](Forth& f) { f.Push(3); }, kFigOnly},
     // In a definition the end of it; at the interpreter the end of the screen
     // being loaded (or of the line).
     {";S",
      [](Forth& f) {
          if (f.ip_ == 0)
-             f.setCell(kToIn, f.cell(kSourceLength));
+             f.SetCell(kToIn, f.Cell(kSourceLength));
          else
-             f.primitives_[f.tokenOf("EXIT")].action(f);
+             f.primitives_[f.TokenOf("EXIT")].action(f);
      },
      kFigOnly},
     {";CODE",
      [](Forth& f) {
-         onlyCompiling(f);
+         OnlyCompiling(f);
          if (f.stack_.size() != f.colonDepth_) throw ForthError{"unstructured"};
-         f.compileNamed("(;CODE)");
+         f.CompileNamed("(;CODE)");
      },
      kImmediate | kFigOnly},
     // ( c n1 -- n2 tf | ff ): the value of c as a digit of radix n1.
     {"DIGIT",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t base = f.pop();
-         const int c = std::toupper(static_cast<std::uint8_t>(f.pop()));
+         f.Need(2);
+         const std::uint16_t base = f.Pop();
+         const int c = std::toupper(static_cast<std::uint8_t>(f.Pop()));
          const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'Z' ? c - 'A' + 10 : -1;
          if (d >= 0 && d < base) {
-             f.push(static_cast<std::uint16_t>(d));
-             f.push(Flag(true));
+             f.Push(static_cast<std::uint16_t>(d));
+             f.Push(Flag(true));
          } else {
-             f.push(0);
+             f.Push(0);
          }
      },
      kFigOnly},
@@ -120,29 +120,29 @@ const Forth::Primitive Forth::Words::kFigInner[] = {
     // from the name field addr2 on.
     {"(FIND)",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t nfa = f.pop(), counted = f.pop();
-         pushFound(
-             f, findFrom(f, f.stringAt(static_cast<std::uint16_t>(counted + 1), f.memory_[counted]),
+         f.Need(2);
+         const std::uint16_t nfa = f.Pop(), counted = f.Pop();
+         PushFound(
+             f, FindFrom(f, f.StringAt(static_cast<std::uint16_t>(counted + 1), f.memory_[counted]),
                          nfa));
      },
      kFigOnly},
     // The next word of the input, looked up in CONTEXT and then in CURRENT.
     {"-FIND",
      [](Forth& f) {
-         const std::string name(f.parseName());
-         auto found = findFrom(f, name, f.cell(f.orderEntry(0)));
-         if (!found) found = findFrom(f, name, f.cell(f.cell(kCurrent)));
-         pushFound(f, name.empty() ? std::nullopt : found);
+         const std::string name(f.ParseName());
+         auto found = FindFrom(f, name, f.Cell(f.OrderEntry(0)));
+         if (!found) found = FindFrom(f, name, f.Cell(f.Cell(kCurrent)));
+         PushFound(f, name.empty() ? std::nullopt : found);
      },
      kFigOnly},
     // ( addr -- d ): the counted text at addr as a signed double; a "." sets DPL.
     {"NUMBER",
      [](Forth& f) {
-         const std::uint16_t counted = f.pop();
+         const std::uint16_t counted = f.Pop();
          const std::string text =
-             f.stringAt(static_cast<std::uint16_t>(counted + 1), f.memory_[counted]);
-         const std::uint32_t base = f.cell(kBase);
+             f.StringAt(static_cast<std::uint16_t>(counted + 1), f.memory_[counted]);
+         const std::uint32_t base = f.Cell(kBase);
          const bool negative = !text.empty() && text[0] == '-';
          std::uint32_t value = 0;
          std::int16_t dpl = -1;
@@ -157,47 +157,47 @@ const Forth::Primitive Forth::Words::kFigInner[] = {
                                                   : -1;
              if (d < 0 || static_cast<std::uint32_t>(d) >= base) {
                  f.currentWord_ = text;
-                 figError(f, kNotFoundError);
+                 FigError(f, kNotFoundError);
              }
              value = value * base + static_cast<std::uint32_t>(d);
              if (dpl >= 0) ++dpl;
          }
-         f.setCell(kDpl, static_cast<std::uint16_t>(dpl));
-         f.pushDouble(negative ? 0u - value : value);
+         f.SetCell(kDpl, static_cast<std::uint16_t>(dpl));
+         f.PushDouble(negative ? 0u - value : value);
      },
      kFigOnly},
     // ( addr1 n -- addr2 ): from the count byte (n = 1) to the last letter of
     // the name, or back from the last letter (n = -1) to the count byte.
     {"TRAVERSE",
      [](Forth& f) {
-         f.need(2);
-         const std::int16_t direction = S(f.pop());
-         const std::uint16_t at = f.pop();
+         f.Need(2);
+         const std::int16_t direction = S(f.Pop());
+         const std::uint16_t at = f.Pop();
          if (direction >= 0) {
-             f.push(static_cast<std::uint16_t>(at + (f.memory_[at] & kLengthMask)));
+             f.Push(static_cast<std::uint16_t>(at + (f.memory_[at] & kLengthMask)));
              return;
          }
-         for (std::uint16_t wid : f.allWordlists()) {
-             std::uint16_t nfa = f.cell(wid);
+         for (std::uint16_t wid : f.AllWordlists()) {
+             std::uint16_t nfa = f.Cell(wid);
              for (int guard = 0; nfa != 0 && guard < 20000; ++guard) {
                  const std::uint16_t length = f.memory_[nfa] & kLengthMask;
                  if (static_cast<std::uint16_t>(nfa + length) == at) {
-                     f.push(nfa);
+                     f.Push(nfa);
                      return;
                  }
-                 nfa = f.cell(static_cast<std::uint16_t>(nfa + 1 + length));
+                 nfa = f.Cell(static_cast<std::uint16_t>(nfa + 1 + length));
              }
          }
          throw ForthError{"bad address"};
      },
      kFigOnly},
-    {"SMUDGE", [](Forth& f) { f.memory_[f.cell(f.cell(kCurrent))] ^= kSmudgeFlag; }, kFigOnly},
+    {"SMUDGE", [](Forth& f) { f.memory_[f.Cell(f.Cell(kCurrent))] ^= kSmudgeFlag; }, kFigOnly},
     // The outer interpreter over the rest of the input.
     {"INTERPRET",
      [](Forth& f) {
          ++f.nestedDepth_;
          try {
-             while (f.interpretNextToken()) {
+             while (f.InterpretNextToken()) {
              }
          } catch (...) {
              --f.nestedDepth_;
@@ -206,16 +206,16 @@ const Forth::Primitive Forth::Words::kFigInner[] = {
          --f.nestedDepth_;
      },
      kFigOnly},
-    {"SP@", [](Forth& f) { f.push(snapshot(f, f.stack_, kDataStackImageEnd)); }, kFigOnly},
+    {"SP@", [](Forth& f) { f.Push(Snapshot(f, f.stack_, kDataStackImageEnd)); }, kFigOnly},
     {"SP!", [](Forth& f) { f.stack_.clear(); }, kFigOnly},
-    {"RP@", [](Forth& f) { f.push(snapshot(f, f.returnStack_, kReturnStackImageEnd)); }, kFigOnly},
+    {"RP@", [](Forth& f) { f.Push(Snapshot(f, f.returnStack_, kReturnStackImageEnd)); }, kFigOnly},
     // Empties the return stack: a running definition carries on to its end
     // and then returns to the interpreter, its caller being gone.
     {"RP!",
      [](Forth& f) {
          f.returnStack_.clear();
          f.localFrames_.clear();
-         if (f.ip_ != 0) f.rpush(0);
+         if (f.ip_ != 0) f.Rpush(0);
      },
      kFigOnly},
     {"MON",
@@ -225,13 +225,13 @@ const Forth::Primitive Forth::Words::kFigInner[] = {
      kFigOnly},
     {"VOCABULARY",
      [](Forth& f) {
-         const std::string name(f.parseNameOrFail());
-         f.createHeader(name, f.tokenOf("(DOVOCABULARY)"));
+         const std::string name(f.ParseNameOrFail());
+         f.CreateHeader(name, f.TokenOf("(DOVOCABULARY)"));
          // Its search goes on into the vocabulary it was made in, as fig's do.
-         const std::uint16_t wid = f.here();
-         f.comma(f.cell(f.cell(kCurrent)));
-         f.comma(f.cell(kWordlistLink));
-         f.setCell(kWordlistLink, wid);
+         const std::uint16_t wid = f.Here();
+         f.Comma(f.Cell(f.Cell(kCurrent)));
+         f.Comma(f.Cell(kWordlistLink));
+         f.SetCell(kWordlistLink, wid);
      },
      kFigOnly},
 };

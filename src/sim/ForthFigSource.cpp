@@ -37,24 +37,24 @@ void Forth::Words::InstallFigWords(Forth& f) {
             ": CONVERT ( ud1 addr1 -- ud2 addr2 ) CHAR+ 65535 >NUMBER DROP ;",
             ": QUERY ( -- ) TIB DUP 255 ACCEPT (QUERY) ;",
         };
-        f.compileSource(kAnsSource, std::size(kAnsSource));
+        f.CompileSource(kAnsSource, std::size(kAnsSource));
         return;
     }
     for (const Alias& alias : kFigAliases) {
-        const std::uint16_t token = f.tokenOf(alias.primitive);
-        f.createHeader(alias.name, token);
-        if (f.primitives_[token].flags & kImmediate) f.memory_[f.cell(kLast)] |= kImmediateFlag;
+        const std::uint16_t token = f.TokenOf(alias.primitive);
+        f.CreateHeader(alias.name, token);
+        if (f.primitives_[token].flags & kImmediate) f.memory_[f.Cell(kLast)] |= kImmediateFlag;
     }
-    f.createHeader(std::string_view("\0", 1), f.tokenOf("(NULL-WORD)"));
-    f.memory_[f.cell(kLast)] |= kImmediateFlag;
+    f.CreateHeader(std::string_view("\0", 1), f.TokenOf("(NULL-WORD)"));
+    f.memory_[f.Cell(kLast)] |= kImmediateFlag;
 
-    f.setCell(kS0, kDataStackImageEnd);
-    f.setCell(kR0, kReturnStackImageEnd);
-    f.setCell(kFigTib, kTib);
-    f.setCell(kWidth, kLengthMask);
-    f.setCell(kWarning, 0);
-    f.setCell(kFence, UserDictionaryStart(f.type_));
-    f.execute(f.xtOf("EMPTY-BUFFERS"));
+    f.SetCell(kS0, kDataStackImageEnd);
+    f.SetCell(kR0, kReturnStackImageEnd);
+    f.SetCell(kFigTib, kTib);
+    f.SetCell(kWidth, kLengthMask);
+    f.SetCell(kWarning, 0);
+    f.SetCell(kFence, UserDictionaryStart(f.type_));
+    f.Execute(f.XtOf("EMPTY-BUFFERS"));
 
     static const char* const kSource[] = {
         ": (ABORT) ( -- ) ABORT ;",
@@ -87,12 +87,12 @@ void Forth::Words::InstallFigWords(Forth& f) {
         "  CR 15 MESSAGE CR ;",
         ": TASK ( -- ) ;",
     };
-    f.compileSource(kSource, std::size(kSource));
+    f.CompileSource(kSource, std::size(kSource));
 
     // The origin area as fig lays it out: newest word, backspace, user area,
     // S0, R0, TIB, WIDTH, WARNING, FENCE, DP and VOC-LINK after COLD.
     const std::uint16_t coldValues[] = {
-        f.cell(kForthHead),
+        f.Cell(kForthHead),
         8,
         kUserArea,
         kDataStackImageEnd,
@@ -106,7 +106,7 @@ void Forth::Words::InstallFigWords(Forth& f) {
     };
     std::uint16_t at = kOrigin + 0x0C;
     for (std::uint16_t v : coldValues) {
-        f.setCell(at, v);
+        f.SetCell(at, v);
         at = static_cast<std::uint16_t>(at + 2);
     }
 }

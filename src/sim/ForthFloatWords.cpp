@@ -16,7 +16,7 @@ using namespace layout;
 
 // Significand digits with an optional ".", then E and an optional signed
 // exponent: 0E, 1E-12, -1.5E3 (only read while BASE is decimal).
-std::optional<double> Forth::parseFloat(std::string_view text) {
+std::optional<double> Forth::ParseFloat(std::string_view text) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     bool digits = false;
@@ -40,19 +40,19 @@ std::optional<double> Forth::parseFloat(std::string_view text) {
     return std::strtod(copy.c_str(), nullptr);
 }
 
-double Forth::fpop() {
+double Forth::Fpop() {
     if (floats_.empty()) throw ForthError{"floating-point stack empty"};
     const double r = floats_.back();
     floats_.pop_back();
     return r;
 }
 
-void Forth::Words::pushFloat(Forth& f, double r) {
+void Forth::Words::PushFloat(Forth& f, double r) {
     if (f.floats_.size() >= kStackCells) throw ForthError{"floating-point stack full"};
     f.floats_.push_back(r);
 }
 
-void Forth::Words::storeFloat(Forth& f, std::uint16_t a, double r) {
+void Forth::Words::StoreFloat(Forth& f, std::uint16_t a, double r) {
     std::uint64_t bits;
     std::memcpy(&bits, &r, sizeof bits);
     for (int i = 0; i < 8; ++i)
@@ -60,7 +60,7 @@ void Forth::Words::storeFloat(Forth& f, std::uint16_t a, double r) {
             static_cast<std::uint8_t>(bits >> (8 * (7 - i)));
 }
 
-double Forth::Words::fetchFloat(const Forth& f, std::uint16_t a) {
+double Forth::Words::FetchFloat(const Forth& f, std::uint16_t a) {
     std::uint64_t bits = 0;
     for (int i = 0; i < 8; ++i) bits = bits << 8 | f.memory_[static_cast<std::uint16_t>(a + i)];
     double r;
@@ -73,55 +73,55 @@ const Forth::Primitive Forth::Words::kFloat[] = {
      [](Forth& f) {
          std::uint64_t bits = 0;
          for (int i = 0; i < 4; ++i)
-             bits = bits << 16 | f.cell(static_cast<std::uint16_t>(f.ip_ + 2 * i));
+             bits = bits << 16 | f.Cell(static_cast<std::uint16_t>(f.ip_ + 2 * i));
          f.ip_ = static_cast<std::uint16_t>(f.ip_ + 8);
          double r;
          std::memcpy(&r, &bits, sizeof r);
-         pushFloat(f, r);
+         PushFloat(f, r);
      }},
-    {"FDROP", [](Forth& f) { f.fpop(); }},
+    {"FDROP", [](Forth& f) { f.Fpop(); }},
     {"FDUP",
      [](Forth& f) {
-         const double r = f.fpop();
-         pushFloat(f, r);
-         pushFloat(f, r);
+         const double r = f.Fpop();
+         PushFloat(f, r);
+         PushFloat(f, r);
      }},
     {"FOVER",
      [](Forth& f) {
-         const double b = f.fpop(), a = f.fpop();
-         pushFloat(f, a), pushFloat(f, b), pushFloat(f, a);
+         const double b = f.Fpop(), a = f.Fpop();
+         PushFloat(f, a), PushFloat(f, b), PushFloat(f, a);
      }},
     {"FSWAP",
      [](Forth& f) {
-         const double b = f.fpop(), a = f.fpop();
-         pushFloat(f, b), pushFloat(f, a);
+         const double b = f.Fpop(), a = f.Fpop();
+         PushFloat(f, b), PushFloat(f, a);
      }},
-    {"FDEPTH", [](Forth& f) { f.push(static_cast<std::uint16_t>(f.floats_.size())); }},
-    {"FNEGATE", [](Forth& f) { pushFloat(f, -f.fpop()); }},
-    {"FABS", [](Forth& f) { pushFloat(f, std::fabs(f.fpop())); }},
+    {"FDEPTH", [](Forth& f) { f.Push(static_cast<std::uint16_t>(f.floats_.size())); }},
+    {"FNEGATE", [](Forth& f) { PushFloat(f, -f.Fpop()); }},
+    {"FABS", [](Forth& f) { PushFloat(f, std::fabs(f.Fpop())); }},
     {"F+",
      [](Forth& f) {
-         const double b = f.fpop(), a = f.fpop();
-         pushFloat(f, a + b);
+         const double b = f.Fpop(), a = f.Fpop();
+         PushFloat(f, a + b);
      }},
     {"F-",
      [](Forth& f) {
-         const double b = f.fpop(), a = f.fpop();
-         pushFloat(f, a - b);
+         const double b = f.Fpop(), a = f.Fpop();
+         PushFloat(f, a - b);
      }},
     {"F*",
      [](Forth& f) {
-         const double b = f.fpop(), a = f.fpop();
-         pushFloat(f, a * b);
+         const double b = f.Fpop(), a = f.Fpop();
+         PushFloat(f, a * b);
      }},
     {"F/",
      [](Forth& f) {
-         const double b = f.fpop(), a = f.fpop();
-         pushFloat(f, a / b);
+         const double b = f.Fpop(), a = f.Fpop();
+         PushFloat(f, a / b);
      }},
     {"F~",
      [](Forth& f) {
-         const double tolerance = f.fpop(), b = f.fpop(), a = f.fpop();
+         const double tolerance = f.Fpop(), b = f.Fpop(), a = f.Fpop();
          bool near;
          if (tolerance > 0)
              near = std::fabs(a - b) < tolerance;
@@ -129,33 +129,33 @@ const Forth::Primitive Forth::Words::kFloat[] = {
              near = std::memcmp(&a, &b, sizeof a) == 0;
          else
              near = std::fabs(a - b) < -tolerance * (std::fabs(a) + std::fabs(b));
-         f.push(near ? 0xFFFF : 0);
+         f.Push(near ? 0xFFFF : 0);
      }},
-    {"F0=", [](Forth& f) { f.push(f.fpop() == 0 ? 0xFFFF : 0); }},
-    {"F0<", [](Forth& f) { f.push(f.fpop() < 0 ? 0xFFFF : 0); }},
+    {"F0=", [](Forth& f) { f.Push(f.Fpop() == 0 ? 0xFFFF : 0); }},
+    {"F0<", [](Forth& f) { f.Push(f.Fpop() < 0 ? 0xFFFF : 0); }},
     {"F<",
      [](Forth& f) {
-         const double b = f.fpop(), a = f.fpop();
-         f.push(a < b ? 0xFFFF : 0);
+         const double b = f.Fpop(), a = f.Fpop();
+         f.Push(a < b ? 0xFFFF : 0);
      }},
-    {"F@", [](Forth& f) { pushFloat(f, fetchFloat(f, f.pop())); }},
-    {"F!", [](Forth& f) { storeFloat(f, f.pop(), f.fpop()); }},
-    {"FLOATS", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() * 8); }},
-    {"FLOAT+", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() + 8); }},
+    {"F@", [](Forth& f) { PushFloat(f, FetchFloat(f, f.Pop())); }},
+    {"F!", [](Forth& f) { StoreFloat(f, f.Pop(), f.Fpop()); }},
+    {"FLOATS", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(f.Top() * 8); }},
+    {"FLOAT+", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(f.Top() + 8); }},
     {"FVARIABLE",
      [](Forth& f) {
-         const std::string name(f.parseNameOrFail());
-         f.createHeader(name, f.tokenOf("(DOVAR)"));
-         f.allot(8);
+         const std::string name(f.ParseNameOrFail());
+         f.CreateHeader(name, f.TokenOf("(DOVAR)"));
+         f.Allot(8);
      }},
-    {"S>F", [](Forth& f) { pushFloat(f, static_cast<std::int16_t>(f.pop())); }},
+    {"S>F", [](Forth& f) { PushFloat(f, static_cast<std::int16_t>(f.Pop())); }},
     {"F>S",
-     [](Forth& f) { f.push(static_cast<std::uint16_t>(static_cast<std::int32_t>(f.fpop()))); }},
+     [](Forth& f) { f.Push(static_cast<std::uint16_t>(static_cast<std::int32_t>(f.Fpop()))); }},
     {"F.",
      [](Forth& f) {
          char text[64];
-         std::snprintf(text, sizeof text, "%g ", f.fpop());
-         f.type(text);
+         std::snprintf(text, sizeof text, "%g ", f.Fpop());
+         f.TypeText(text);
      }},
 };
 

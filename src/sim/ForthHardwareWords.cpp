@@ -11,21 +11,21 @@ const Forth::Primitive Forth::Words::kHardware[] = {
     // ( -- u ) milliseconds, low 16 bits: differences of two readings are
     // right for intervals up to a minute.
     {"TICKS",
-     [](Forth& f) { f.push(static_cast<std::uint16_t>(f.hardware_.Milliseconds())); }},
+     [](Forth& f) { f.Push(static_cast<std::uint16_t>(f.hardware_.Milliseconds())); }},
     // ( -- u ) bytes of flash memory.
     {"FLASH-SIZE",
-     [](Forth& f) { f.push(static_cast<std::uint16_t>(BoardHardware::kFlashSize)); }},
+     [](Forth& f) { f.Push(static_cast<std::uint16_t>(BoardHardware::kFlashSize)); }},
     // ( -- ) every byte of the flash back to FF.
     {"FLASH-ERASE", [](Forth& f) { f.hardware_.EraseFlash(); }},
     // ( c offset -- ) programs one byte of the flash.
     {"FLASH-C!",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t offset = f.pop();
-         f.hardware_.ProgramFlash(offset, static_cast<std::uint8_t>(f.pop()));
+         f.Need(2);
+         const std::uint16_t offset = f.Pop();
+         f.hardware_.ProgramFlash(offset, static_cast<std::uint8_t>(f.Pop()));
      }},
     // ( offset -- c ) reads one byte of the flash.
-    {"FLASH-C@", [](Forth& f) { f.top() = f.hardware_.FlashByte(f.top()); }},
+    {"FLASH-C@", [](Forth& f) { f.Top() = f.hardware_.FlashByte(f.Top()); }},
 };
 
 void Forth::Words::AddHardwareWords(std::vector<Primitive>& to) {

@@ -19,31 +19,31 @@ constexpr std::uint16_t kBlockHeader = 2;  // a cell: the block's size with the 
 
 // First fit over the blocks of the heap; a block too big is split. Gives the
 // address of the data, 0 when no block is free and large enough.
-std::uint16_t Forth::Words::heapAllocate(Forth& f, std::uint16_t size) {
+std::uint16_t Forth::Words::HeapAllocate(Forth& f, std::uint16_t size) {
     const std::uint32_t need = (static_cast<std::uint32_t>(size) + kBlockHeader + 1) & ~1u;
     for (std::uint32_t at = kHeapStart; at < kHeapEnd;) {
-        const std::uint16_t header = f.cell(static_cast<std::uint16_t>(at));
+        const std::uint16_t header = f.Cell(static_cast<std::uint16_t>(at));
         std::uint32_t length = header & ~kUsedBit;
         if (length == 0) break;  // a damaged heap ends the walk
         if (!(header & kUsedBit)) {
             // Join the free blocks that follow.
             for (std::uint32_t next = at + length; next < kHeapEnd;) {
-                const std::uint16_t nextHeader = f.cell(static_cast<std::uint16_t>(next));
+                const std::uint16_t nextHeader = f.Cell(static_cast<std::uint16_t>(next));
                 if ((nextHeader & kUsedBit) || nextHeader == 0) break;
                 length += nextHeader;
                 next += nextHeader;
             }
             if (length >= need) {
                 if (length - need >= 2 * kBlockHeader) {
-                    f.setCell(static_cast<std::uint16_t>(at + need),
+                    f.SetCell(static_cast<std::uint16_t>(at + need),
                               static_cast<std::uint16_t>(length - need));
                     length = need;
                 }
-                f.setCell(static_cast<std::uint16_t>(at),
+                f.SetCell(static_cast<std::uint16_t>(at),
                           static_cast<std::uint16_t>(length | kUsedBit));
                 return static_cast<std::uint16_t>(at + kBlockHeader);
             }
-            f.setCell(static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(length));
+            f.SetCell(static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(length));
         }
         at += length;
     }
@@ -51,9 +51,9 @@ std::uint16_t Forth::Words::heapAllocate(Forth& f, std::uint16_t size) {
 }
 
 // The header address of the used block whose data starts at address, or 0.
-std::uint16_t Forth::Words::heapBlockOf(Forth& f, std::uint16_t address) {
+std::uint16_t Forth::Words::HeapBlockOf(Forth& f, std::uint16_t address) {
     for (std::uint32_t at = kHeapStart; at < kHeapEnd;) {
-        const std::uint16_t header = f.cell(static_cast<std::uint16_t>(at));
+        const std::uint16_t header = f.Cell(static_cast<std::uint16_t>(at));
         const std::uint32_t length = header & ~kUsedBit;
         if (length == 0) break;
         if (at + kBlockHeader == address)
@@ -63,52 +63,52 @@ std::uint16_t Forth::Words::heapBlockOf(Forth& f, std::uint16_t address) {
     return 0;
 }
 
-bool Forth::Words::heapFree(Forth& f, std::uint16_t address) {
-    const std::uint16_t block = heapBlockOf(f, address);
+bool Forth::Words::HeapFree(Forth& f, std::uint16_t address) {
+    const std::uint16_t block = HeapBlockOf(f, address);
     if (block == 0) return false;
-    f.setCell(block, static_cast<std::uint16_t>(f.cell(block) & ~kUsedBit));
+    f.SetCell(block, static_cast<std::uint16_t>(f.Cell(block) & ~kUsedBit));
     return true;
 }
 
 const Forth::Primitive Forth::Words::kMemoryAllocation[] = {
     {"ALLOCATE",
      [](Forth& f) {
-         const std::uint16_t address = heapAllocate(f, f.pop());
-         f.push(address);
-         f.push(address == 0 ? static_cast<std::uint16_t>(-59) : 0);
+         const std::uint16_t address = HeapAllocate(f, f.Pop());
+         f.Push(address);
+         f.Push(address == 0 ? static_cast<std::uint16_t>(-59) : 0);
      },
      kAnsOnly},
-    {"FREE", [](Forth& f) { f.push(heapFree(f, f.pop()) ? 0 : static_cast<std::uint16_t>(-60)); },
+    {"FREE", [](Forth& f) { f.Push(HeapFree(f, f.Pop()) ? 0 : static_cast<std::uint16_t>(-60)); },
      kAnsOnly},
     {"RESIZE",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t size = f.pop(), old = f.pop();
+         f.Need(2);
+         const std::uint16_t size = f.Pop(), old = f.Pop();
          if (old == 0) {
-             const std::uint16_t address = heapAllocate(f, size);
-             f.push(address);
-             f.push(address == 0 ? static_cast<std::uint16_t>(-61) : 0);
+             const std::uint16_t address = HeapAllocate(f, size);
+             f.Push(address);
+             f.Push(address == 0 ? static_cast<std::uint16_t>(-61) : 0);
              return;
          }
-         const std::uint16_t block = heapBlockOf(f, old);
+         const std::uint16_t block = HeapBlockOf(f, old);
          if (block == 0) {
-             f.push(old);
-             f.push(static_cast<std::uint16_t>(-61));
+             f.Push(old);
+             f.Push(static_cast<std::uint16_t>(-61));
              return;
          }
          const std::uint16_t oldSize =
-             static_cast<std::uint16_t>((f.cell(block) & ~kUsedBit) - kBlockHeader);
+             static_cast<std::uint16_t>((f.Cell(block) & ~kUsedBit) - kBlockHeader);
          // A new block first, so that a failure leaves the old one as it was.
-         const std::uint16_t address = heapAllocate(f, size);
+         const std::uint16_t address = HeapAllocate(f, size);
          if (address == 0) {
-             f.push(old);
-             f.push(static_cast<std::uint16_t>(-61));
+             f.Push(old);
+             f.Push(static_cast<std::uint16_t>(-61));
              return;
          }
-         copy(f, old, address, std::min(oldSize, size), false);
-         heapFree(f, old);
-         f.push(address);
-         f.push(0);
+         Copy(f, old, address, std::min(oldSize, size), false);
+         HeapFree(f, old);
+         f.Push(address);
+         f.Push(0);
      },
      kAnsOnly},
 };

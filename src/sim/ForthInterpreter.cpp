@@ -20,10 +20,10 @@ bool IsBlank(std::uint8_t c) {
 
 }  // namespace
 
-std::string_view Forth::parse(char delimiter) {
-    const std::uint16_t source = cell(kSourceAddress);
-    const std::uint16_t length = cell(kSourceLength);
-    std::uint16_t in = cell(kToIn);
+std::string_view Forth::Parse(char delimiter) {
+    const std::uint16_t source = Cell(kSourceAddress);
+    const std::uint16_t length = Cell(kSourceLength);
+    std::uint16_t in = Cell(kToIn);
     if (in > length) in = length;
     const std::uint16_t start = in;
     while (in < length && memory_[static_cast<std::uint16_t>(source + in)] != delimiter &&
@@ -32,42 +32,42 @@ std::string_view Forth::parse(char delimiter) {
     const std::uint16_t end = in;
     delimiterFound_ = in < length;
     if (in < length) ++in;  // step over the delimiter
-    setCell(kToIn, in);
+    SetCell(kToIn, in);
     return {reinterpret_cast<const char*>(&memory_[static_cast<std::uint16_t>(source + start)]),
             static_cast<std::size_t>(end - start)};
 }
 
-std::string_view Forth::parseName() {
-    const std::uint16_t source = cell(kSourceAddress);
-    const std::uint16_t length = cell(kSourceLength);
-    std::uint16_t in = cell(kToIn);
+std::string_view Forth::ParseName() {
+    const std::uint16_t source = Cell(kSourceAddress);
+    const std::uint16_t length = Cell(kSourceLength);
+    std::uint16_t in = Cell(kToIn);
     while (in < length && IsBlank(memory_[static_cast<std::uint16_t>(source + in)])) ++in;
-    setCell(kToIn, in);
-    return parse(' ');
+    SetCell(kToIn, in);
+    return Parse(' ');
 }
 
-std::string_view Forth::parseNameOrFail() {
-    const std::string_view name = parseName();
+std::string_view Forth::ParseNameOrFail() {
+    const std::string_view name = ParseName();
     if (name.empty()) throw ForthError{"missing name"};
     return name;
 }
 
-bool Forth::interpretNextToken() {
+bool Forth::InterpretNextToken() {
     if (commentOpen_) {
         // A comment opened by ( on an earlier line ends at the first ).
-        parse(')');
+        Parse(')');
         commentOpen_ = !delimiterFound_;
         if (commentOpen_) return false;
     }
-    const std::string_view token = parseName();
+    const std::string_view token = ParseName();
     if (token.empty()) return false;
     currentWord_ = std::string(token);
-    interpretToken(token);
+    InterpretToken(token);
     return true;
 }
 
 // While [IF] or [ELSE] skips, only the words that nest or end the skip count.
-bool Forth::skipConditional(std::string_view token) {
+bool Forth::SkipConditional(std::string_view token) {
     if (skipDepth_ == 0) return false;
     if (SameName(token, "[IF]")) {
         ++skipDepth_;
@@ -76,81 +76,81 @@ bool Forth::skipConditional(std::string_view token) {
     } else if (SameName(token, "[THEN]")) {
         --skipDepth_;
     } else if (SameName(token, "\\")) {
-        setCell(kToIn, cell(kSourceLength));
+        SetCell(kToIn, Cell(kSourceLength));
     }
     return true;
 }
 
-void Forth::interpretToken(std::string_view token) {
-    if (skipConditional(token)) return;
+void Forth::InterpretToken(std::string_view token) {
+    if (SkipConditional(token)) return;
     if (Compiling() && !compileLocals_.empty()) {
-        if (const auto slot = localSlot(token)) {
-            compileNamed("(LOCAL@)");
-            comma(*slot);
+        if (const auto slot = LocalSlot(token)) {
+            CompileNamed("(LOCAL@)");
+            Comma(*slot);
             return;
         }
     }
     bool immediate = false;
-    if (const auto xt = findName(token, &immediate)) {
+    if (const auto xt = FindName(token, &immediate)) {
         if (Compiling() && !immediate)
-            compileXt(*xt);
+            CompileXt(*xt);
         else
-            runFromInterpreter(*xt);
+            RunFromInterpreter(*xt);
         return;
     }
-    const auto number = parseNumber(token);
+    const auto number = ParseNumber(token);
     if (!number) {
-        const auto real = cell(kBase) == 10 ? parseFloat(token) : std::nullopt;
+        const auto real = Cell(kBase) == 10 ? ParseFloat(token) : std::nullopt;
         if (!real) throw ForthError{"not found"};
         if (Compiling()) {
-            compileNamed("(FLIT)");
+            CompileNamed("(FLIT)");
             std::uint64_t bits;
             std::memcpy(&bits, &*real, sizeof bits);
-            for (int i = 3; i >= 0; --i) comma(static_cast<std::uint16_t>(bits >> (16 * i)));
+            for (int i = 3; i >= 0; --i) Comma(static_cast<std::uint16_t>(bits >> (16 * i)));
         } else {
             if (floats_.size() >= kStackCells) throw ForthError{"stack full"};
             floats_.push_back(*real);
         }
         return;
     }
-    setCell(kDpl, static_cast<std::uint16_t>(number->pointDigits));
+    SetCell(kDpl, static_cast<std::uint16_t>(number->pointDigits));
     if (Compiling()) {
         if (number->isDouble) {
-            compileLiteral(static_cast<std::uint16_t>(number->value));
-            compileLiteral(static_cast<std::uint16_t>(number->value >> 16));
+            CompileLiteral(static_cast<std::uint16_t>(number->value));
+            CompileLiteral(static_cast<std::uint16_t>(number->value >> 16));
         } else {
-            compileLiteral(static_cast<std::uint16_t>(number->value));
+            CompileLiteral(static_cast<std::uint16_t>(number->value));
         }
     } else if (number->isDouble) {
-        pushDouble(number->value);
+        PushDouble(number->value);
     } else {
-        push(static_cast<std::uint16_t>(number->value));
+        Push(static_cast<std::uint16_t>(number->value));
     }
 }
 
-void Forth::evaluate(std::uint16_t address, std::uint16_t length) {
-    const std::uint16_t savedAddress = cell(kSourceAddress);
-    const std::uint16_t savedLength = cell(kSourceLength);
-    const std::uint16_t savedIn = cell(kToIn);
-    const std::uint16_t savedId = cell(kSourceId);
+void Forth::Evaluate(std::uint16_t address, std::uint16_t length) {
+    const std::uint16_t savedAddress = Cell(kSourceAddress);
+    const std::uint16_t savedLength = Cell(kSourceLength);
+    const std::uint16_t savedIn = Cell(kToIn);
+    const std::uint16_t savedId = Cell(kSourceId);
     const std::string savedWord = currentWord_;
-    setCell(kSourceAddress, address);
-    setCell(kSourceLength, length);
-    setCell(kToIn, 0);
-    setCell(kSourceId, 0xFFFF);
+    SetCell(kSourceAddress, address);
+    SetCell(kSourceLength, length);
+    SetCell(kToIn, 0);
+    SetCell(kSourceId, 0xFFFF);
     ++nestedDepth_;
     try {
-        while (interpretNextToken()) {
+        while (InterpretNextToken()) {
         }
     } catch (...) {
         --nestedDepth_;
         throw;
     }
     --nestedDepth_;
-    setCell(kSourceAddress, savedAddress);
-    setCell(kSourceLength, savedLength);
-    setCell(kToIn, savedIn);
-    setCell(kSourceId, savedId);
+    SetCell(kSourceAddress, savedAddress);
+    SetCell(kSourceLength, savedLength);
+    SetCell(kToIn, savedIn);
+    SetCell(kSourceId, savedId);
     currentWord_ = savedWord;
 }
 

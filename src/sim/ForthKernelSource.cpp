@@ -8,7 +8,7 @@
 
 namespace kel::sim {
 
-void Forth::compileKernelSource() {
+void Forth::CompileKernelSource() {
     static const char* const kSource[] = {
         ": ACCEPT ( addr n -- n2 ) OVER + OVER",
         "  BEGIN KEY DUP 13 <> WHILE",
@@ -61,12 +61,12 @@ void Forth::compileKernelSource() {
     static const char* const kPrelude[] = {
         ": /STRING ( addr n k -- addr' n' ) ROT OVER + -ROT - ;",
     };
-    compileSource(kPrelude, std::size(kPrelude));
-    compileSource(kSource, std::size(kSource));
-    if (TickGivesCodeField(type_)) compileSource(kAnsSource, std::size(kAnsSource));
+    CompileSource(kPrelude, std::size(kPrelude));
+    CompileSource(kSource, std::size(kSource));
+    if (TickGivesCodeField(type_)) CompileSource(kAnsSource, std::size(kAnsSource));
 }
 
-void Forth::compileSource(const char* const* lines, std::size_t count) {
+void Forth::CompileSource(const char* const* lines, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         BeginLine(lines[i]);
         if (Run(100000) != LineResult::Finished)

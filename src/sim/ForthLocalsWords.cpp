@@ -14,7 +14,7 @@ namespace kel::sim {
 using namespace layout;
 using namespace values;
 
-void Forth::Words::declareLocal(Forth& f, const std::string& name) {
+void Forth::Words::DeclareLocal(Forth& f, const std::string& name) {
     if (name.empty()) throw ForthError{"missing name"};
     if (name.size() > kLengthMask) throw ForthError{"name too long"};
     f.pendingLocals_.push_back(name);
@@ -22,12 +22,12 @@ void Forth::Words::declareLocal(Forth& f, const std::string& name) {
 
 // The end of a list of locals declared one by one: the first one declared
 // takes the top of the stack.
-void Forth::Words::endLocals(Forth& f) {
+void Forth::Words::EndLocals(Forth& f) {
     if (!f.compileLocals_.empty()) throw ForthError{"unsupported"};  // one list a definition
     const std::uint16_t count = static_cast<std::uint16_t>(f.pendingLocals_.size());
-    f.compileNamed("(LOCALS)");
-    f.comma(count);
-    f.comma(0);
+    f.CompileNamed("(LOCALS)");
+    f.Comma(count);
+    f.Comma(0);
     for (std::uint16_t i = 0; i < count; ++i)
         f.compileLocals_.emplace_back(f.pendingLocals_[i],
                                       static_cast<std::uint16_t>(count - 1 - i));
@@ -37,36 +37,36 @@ void Forth::Words::endLocals(Forth& f) {
 const Forth::Primitive Forth::Words::kLocals[] = {
     {"(LOCAL)",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t n = f.pop(), a = f.pop();
+         f.Need(2);
+         const std::uint16_t n = f.Pop(), a = f.Pop();
          if (n != 0) {
-             declareLocal(f, f.stringAt(a, n));
+             DeclareLocal(f, f.StringAt(a, n));
              return;
          }
-         endLocals(f);
+         EndLocals(f);
      },
      kAnsOnly},
     // The older form LOCALS| a b |: the first name takes the top of the stack.
     {"LOCALS|",
      [](Forth& f) {
-         onlyCompiling(f);
+         OnlyCompiling(f);
          for (;;) {
-             const std::string name(f.parseName());
+             const std::string name(f.ParseName());
              if (name.empty()) throw ForthError{"unstructured"};
              if (name == "|") break;
-             declareLocal(f, name);
+             DeclareLocal(f, name);
          }
-         endLocals(f);
+         EndLocals(f);
      },
      kImmediate | kAnsOnly},
     {"{:",
      [](Forth& f) {
-         onlyCompiling(f);
+         OnlyCompiling(f);
          if (!f.compileLocals_.empty()) throw ForthError{"unsupported"};
          std::vector<std::string> given, more;
          bool uninitialised = false, outputs = false, closed = false;
          while (!closed) {
-             const std::string_view word = f.parseName();
+             const std::string_view word = f.ParseName();
              if (word.empty()) throw ForthError{"unstructured"};  // :} on this line
              const std::string name = Upper(std::string(word));
              if (name == ":}") {
@@ -82,9 +82,9 @@ const Forth::Primitive Forth::Words::kLocals[] = {
                  (uninitialised ? more : given).emplace_back(word);
              }
          }
-         f.compileNamed("(LOCALS)");
-         f.comma(static_cast<std::uint16_t>(given.size()));
-         f.comma(static_cast<std::uint16_t>(more.size()));
+         f.CompileNamed("(LOCALS)");
+         f.Comma(static_cast<std::uint16_t>(given.size()));
+         f.Comma(static_cast<std::uint16_t>(more.size()));
          std::uint16_t slot = 0;
          for (const std::string& name : given) f.compileLocals_.emplace_back(name, slot++);
          for (const std::string& name : more) f.compileLocals_.emplace_back(name, slot++);

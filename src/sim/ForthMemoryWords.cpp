@@ -11,11 +11,11 @@ namespace kel::sim {
 using namespace layout;
 using namespace values;
 
-void Forth::Words::fill(Forth& f, std::uint8_t c, std::uint16_t a, std::uint16_t n) {
+void Forth::Words::Fill(Forth& f, std::uint8_t c, std::uint16_t a, std::uint16_t n) {
     for (std::uint16_t i = 0; i < n; ++i) f.memory_[static_cast<std::uint16_t>(a + i)] = c;
 }
 
-void Forth::Words::copy(Forth& f, std::uint16_t from, std::uint16_t to, std::uint16_t n, bool up) {
+void Forth::Words::Copy(Forth& f, std::uint16_t from, std::uint16_t to, std::uint16_t n, bool up) {
     if (up) {
         for (std::uint16_t i = n; i > 0; --i)
             f.memory_[static_cast<std::uint16_t>(to + i - 1)] =
@@ -29,98 +29,98 @@ void Forth::Words::copy(Forth& f, std::uint16_t from, std::uint16_t to, std::uin
 
 // Memory.
 const Forth::Primitive Forth::Words::kMemory[] = {
-    {"@", [](Forth& f) { f.top() = f.cell(f.top()); }},
+    {"@", [](Forth& f) { f.Top() = f.Cell(f.Top()); }},
     {"!",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t a = f.pop();
-         f.setCell(a, f.pop());
+         f.Need(2);
+         const std::uint16_t a = f.Pop();
+         f.SetCell(a, f.Pop());
      }},
-    {"C@", [](Forth& f) { f.top() = f.memory_[f.top()]; }},
+    {"C@", [](Forth& f) { f.Top() = f.memory_[f.Top()]; }},
     {"C!",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t a = f.pop();
-         f.memory_[a] = static_cast<std::uint8_t>(f.pop());
+         f.Need(2);
+         const std::uint16_t a = f.Pop();
+         f.memory_[a] = static_cast<std::uint8_t>(f.Pop());
      }},
     {"+!",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t a = f.pop();
-         f.setCell(a, static_cast<std::uint16_t>(f.cell(a) + f.pop()));
+         f.Need(2);
+         const std::uint16_t a = f.Pop();
+         f.SetCell(a, static_cast<std::uint16_t>(f.Cell(a) + f.Pop()));
      }},
     {"2@",
      [](Forth& f) {
-         const std::uint16_t a = f.pop();
-         f.push(f.cell(static_cast<std::uint16_t>(a + 2)));
-         f.push(f.cell(a));
+         const std::uint16_t a = f.Pop();
+         f.Push(f.Cell(static_cast<std::uint16_t>(a + 2)));
+         f.Push(f.Cell(a));
      }},
     {"2!",
      [](Forth& f) {
-         f.need(3);
-         const std::uint16_t a = f.pop();
-         f.setCell(a, f.pop());
-         f.setCell(static_cast<std::uint16_t>(a + 2), f.pop());
+         f.Need(3);
+         const std::uint16_t a = f.Pop();
+         f.SetCell(a, f.Pop());
+         f.SetCell(static_cast<std::uint16_t>(a + 2), f.Pop());
      }},
-    {",", [](Forth& f) { f.comma(f.pop()); }},
-    {"C,", [](Forth& f) { f.commaByte(static_cast<std::uint8_t>(f.pop())); }},
-    {"ALLOT", [](Forth& f) { f.allot(S(f.pop())); }},
-    {"HERE", [](Forth& f) { f.push(f.here()); }},
-    {"PAD", [](Forth& f) { f.push(kPad); }},
-    {"CELL+", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() + 2); }},
-    {"CELLS", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() * 2); }},
-    {"CHAR+", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() + 1); }},
+    {",", [](Forth& f) { f.Comma(f.Pop()); }},
+    {"C,", [](Forth& f) { f.CommaByte(static_cast<std::uint8_t>(f.Pop())); }},
+    {"ALLOT", [](Forth& f) { f.Allot(S(f.Pop())); }},
+    {"HERE", [](Forth& f) { f.Push(f.Here()); }},
+    {"PAD", [](Forth& f) { f.Push(kPad); }},
+    {"CELL+", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(f.Top() + 2); }},
+    {"CELLS", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(f.Top() * 2); }},
+    {"CHAR+", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(f.Top() + 1); }},
     {"CHARS", [](Forth&) {}},
     {"ALIGN", [](Forth&) {}},
-    {"ALIGNED", [](Forth& f) { f.top(); }},
+    {"ALIGNED", [](Forth& f) { f.Top(); }},
     {"COUNT",
      [](Forth& f) {
-         const std::uint16_t a = f.top();
-         f.top() = static_cast<std::uint16_t>(a + 1);
-         f.push(f.memory_[a]);
+         const std::uint16_t a = f.Top();
+         f.Top() = static_cast<std::uint16_t>(a + 1);
+         f.Push(f.memory_[a]);
      }},
     {"FILL",
      [](Forth& f) {
-         f.need(3);
-         const std::uint8_t c = static_cast<std::uint8_t>(f.pop());
-         const std::uint16_t n = f.pop(), a = f.pop();
-         fill(f, c, a, n);
+         f.Need(3);
+         const std::uint8_t c = static_cast<std::uint8_t>(f.Pop());
+         const std::uint16_t n = f.Pop(), a = f.Pop();
+         Fill(f, c, a, n);
      }},
     {"ERASE",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t n = f.pop(), a = f.pop();
-         fill(f, 0, a, n);
+         f.Need(2);
+         const std::uint16_t n = f.Pop(), a = f.Pop();
+         Fill(f, 0, a, n);
      }},
     {"BLANKS",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t n = f.pop(), a = f.pop();
-         fill(f, ' ', a, n);
+         f.Need(2);
+         const std::uint16_t n = f.Pop(), a = f.Pop();
+         Fill(f, ' ', a, n);
      }},
     {"BLANK",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t n = f.pop(), a = f.pop();
-         fill(f, ' ', a, n);
+         f.Need(2);
+         const std::uint16_t n = f.Pop(), a = f.Pop();
+         Fill(f, ' ', a, n);
      }},
     {"MOVE",
      [](Forth& f) {
-         f.need(3);
-         const std::uint16_t n = f.pop(), to = f.pop(), from = f.pop();
-         copy(f, from, to, n, to > from);
+         f.Need(3);
+         const std::uint16_t n = f.Pop(), to = f.Pop(), from = f.Pop();
+         Copy(f, from, to, n, to > from);
      }},
     {"CMOVE",
      [](Forth& f) {
-         f.need(3);
-         const std::uint16_t n = f.pop(), to = f.pop(), from = f.pop();
-         copy(f, from, to, n, false);
+         f.Need(3);
+         const std::uint16_t n = f.Pop(), to = f.Pop(), from = f.Pop();
+         Copy(f, from, to, n, false);
      }},
     {"CMOVE>",
      [](Forth& f) {
-         f.need(3);
-         const std::uint16_t n = f.pop(), to = f.pop(), from = f.pop();
-         copy(f, from, to, n, true);
+         f.Need(3);
+         const std::uint16_t n = f.Pop(), to = f.Pop(), from = f.Pop();
+         Copy(f, from, to, n, true);
      }},
 };
 
@@ -128,15 +128,15 @@ const Forth::Primitive Forth::Words::kMemory[] = {
 const Forth::Primitive Forth::Words::kStrings[] = {
     {"COMPARE",
      [](Forth& f) {
-         f.need(4);
-         const std::uint16_t n2 = f.pop(), a2 = f.pop(), n1 = f.pop(), a1 = f.pop();
-         const int c = f.stringAt(a1, n1).compare(f.stringAt(a2, n2));
-         f.push(c < 0 ? 0xFFFF : c > 0 ? 1 : 0);
+         f.Need(4);
+         const std::uint16_t n2 = f.Pop(), a2 = f.Pop(), n1 = f.Pop(), a1 = f.Pop();
+         const int c = f.StringAt(a1, n1).compare(f.StringAt(a2, n2));
+         f.Push(c < 0 ? 0xFFFF : c > 0 ? 1 : 0);
      }},
     {"-TRAILING",
      [](Forth& f) {
-         f.need(2);
-         std::uint16_t& n = f.top();
+         f.Need(2);
+         std::uint16_t& n = f.Top();
          const std::uint16_t a = f.stack_[f.stack_.size() - 2];
          while (n > 0 && f.memory_[static_cast<std::uint16_t>(a + n - 1)] == ' ') --n;
      }},
@@ -144,25 +144,25 @@ const Forth::Primitive Forth::Words::kStrings[] = {
 
 // System variables.
 const Forth::Primitive Forth::Words::kSystemVariables[] = {
-    {"BASE", [](Forth& f) { f.push(kBase); }},
-    {"STATE", [](Forth& f) { f.push(kState); }},
-    {">IN", [](Forth& f) { f.push(kToIn); }},
-    {"DP", [](Forth& f) { f.push(kDp); }},
-    {"CONTEXT", [](Forth& f) { f.push(kContext); }},
-    {"CURRENT", [](Forth& f) { f.push(kCurrent); }},
-    {"SPAN", [](Forth& f) { f.push(kSpan); }},
-    {"DPL", [](Forth& f) { f.push(kDpl); }},
-    {"HLD", [](Forth& f) { f.push(kHld); }},
-    {"LATEST", [](Forth& f) { f.push(f.cell(f.cell(kCurrent))); }},
-    {"DECIMAL", [](Forth& f) { f.setCell(kBase, 10); }},
-    {"HEX", [](Forth& f) { f.setCell(kBase, 16); }},
-    {"BL", [](Forth& f) { f.push(' '); }},
+    {"BASE", [](Forth& f) { f.Push(kBase); }},
+    {"STATE", [](Forth& f) { f.Push(kState); }},
+    {">IN", [](Forth& f) { f.Push(kToIn); }},
+    {"DP", [](Forth& f) { f.Push(kDp); }},
+    {"CONTEXT", [](Forth& f) { f.Push(kContext); }},
+    {"CURRENT", [](Forth& f) { f.Push(kCurrent); }},
+    {"SPAN", [](Forth& f) { f.Push(kSpan); }},
+    {"DPL", [](Forth& f) { f.Push(kDpl); }},
+    {"HLD", [](Forth& f) { f.Push(kHld); }},
+    {"LATEST", [](Forth& f) { f.Push(f.Cell(f.Cell(kCurrent))); }},
+    {"DECIMAL", [](Forth& f) { f.SetCell(kBase, 10); }},
+    {"HEX", [](Forth& f) { f.SetCell(kBase, 16); }},
+    {"BL", [](Forth& f) { f.Push(' '); }},
 };
 
 // Execution.
 const Forth::Primitive Forth::Words::kExecution[] = {
-    {"EXECUTE", [](Forth& f) { f.execute(f.pop()); }},
-    {">BODY", [](Forth& f) { f.top() = static_cast<std::uint16_t>(f.top() + 2); }},
+    {"EXECUTE", [](Forth& f) { f.Execute(f.Pop()); }},
+    {">BODY", [](Forth& f) { f.Top() = static_cast<std::uint16_t>(f.Top() + 2); }},
 };
 
 void Forth::Words::AddMemoryWords(std::vector<Primitive>& to) {

@@ -12,10 +12,10 @@ using namespace layout;
 // Digits in BASE, a leading "-", the prefixes $ (hex), # (decimal) and
 // % (binary), 'c' for a character; a "." anywhere makes a double number, as
 // the date and time of the initialisation line (1710.04) need.
-std::optional<Forth::Number> Forth::parseNumber(std::string_view text) const {
+std::optional<Forth::Number> Forth::ParseNumber(std::string_view text) const {
     if (text.size() == 3 && text[0] == '\'' && text[2] == '\'')
         return Number{static_cast<std::uint8_t>(text[1]), false, -1};
-    unsigned base = cell(kBase);
+    unsigned base = Cell(kBase);
     std::size_t i = 0;
     if (i < text.size()) {
         if (text[i] == '$')
@@ -57,8 +57,8 @@ std::optional<Forth::Number> Forth::parseNumber(std::string_view text) const {
     return Number{value, isDouble, pointDigits};
 }
 
-std::string Forth::formatNumber(std::uint32_t magnitude, bool negative) const {
-    unsigned base = cell(kBase);
+std::string Forth::FormatNumber(std::uint32_t magnitude, bool negative) const {
+    unsigned base = Cell(kBase);
     if (base < 2 || base > 36) base = 10;
     std::string digits;
     do {
@@ -71,36 +71,36 @@ std::string Forth::formatNumber(std::uint32_t magnitude, bool negative) const {
     return digits;
 }
 
-void Forth::printSigned(std::int32_t n) {
+void Forth::PrintSigned(std::int32_t n) {
     const bool negative = n < 0;
     const std::uint32_t magnitude =
         negative ? static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(n))
                  : static_cast<std::uint32_t>(n);
-    type(formatNumber(magnitude, negative));
-    emit(' ');
+    TypeText(FormatNumber(magnitude, negative));
+    Emit(' ');
 }
 
-void Forth::printUnsigned(std::uint32_t n) {
-    type(formatNumber(n, false));
-    emit(' ');
+void Forth::PrintUnsigned(std::uint32_t n) {
+    TypeText(FormatNumber(n, false));
+    Emit(' ');
 }
 
-void Forth::emit(std::uint8_t c) {
+void Forth::Emit(std::uint8_t c) {
     output_.push_back(static_cast<char>(c & 0x7F));
     // OUT counts the characters since the last line end (fig's formatting aid).
-    setCell(kOut, c == '\r' || c == '\n' ? 0 : static_cast<std::uint16_t>(cell(kOut) + 1));
+    SetCell(kOut, c == '\r' || c == '\n' ? 0 : static_cast<std::uint16_t>(Cell(kOut) + 1));
 }
 
-void Forth::type(std::string_view text) {
-    for (char c : text) emit(static_cast<std::uint8_t>(c));
+void Forth::TypeText(std::string_view text) {
+    for (char c : text) Emit(static_cast<std::uint8_t>(c));
 }
 
-void Forth::typeMemory(std::uint16_t address, std::uint16_t length) {
+void Forth::TypeMemory(std::uint16_t address, std::uint16_t length) {
     for (std::uint16_t i = 0; i < length; ++i)
-        emit(memory_[static_cast<std::uint16_t>(address + i)]);
+        Emit(memory_[static_cast<std::uint16_t>(address + i)]);
 }
 
-std::string Forth::stringAt(std::uint16_t address, std::uint16_t length) const {
+std::string Forth::StringAt(std::uint16_t address, std::uint16_t length) const {
     std::string s;
     for (std::uint16_t i = 0; i < length; ++i)
         s.push_back(static_cast<char>(memory_[static_cast<std::uint16_t>(address + i)]));

@@ -12,97 +12,97 @@ namespace kel::sim {
 
 using namespace layout;
 
-void Forth::Words::pushText(Forth& f, std::string_view text) {
+void Forth::Words::PushText(Forth& f, std::string_view text) {
     const std::uint16_t start = static_cast<std::uint16_t>(
         reinterpret_cast<const std::uint8_t*>(text.data()) - f.memory_.data());
-    f.push(start);
-    f.push(static_cast<std::uint16_t>(text.size()));
+    f.Push(start);
+    f.Push(static_cast<std::uint16_t>(text.size()));
 }
 
 // Compiles the text up to the next quote after the run-time word that uses it.
-void Forth::Words::compileQuoted(Forth& f, const char* runtime) {
-    onlyCompiling(f);
-    const std::string text(f.parse('"'));
-    f.compileNamed(runtime);
-    f.compileString(text);
+void Forth::Words::CompileQuoted(Forth& f, const char* runtime) {
+    OnlyCompiling(f);
+    const std::string text(f.Parse('"'));
+    f.CompileNamed(runtime);
+    f.CompileString(text);
 }
 
 // Parsing.
 const Forth::Primitive Forth::Words::kParsing[] = {
     {"WORD",
      [](Forth& f) {
-         const char delimiter = static_cast<char>(f.pop());
-         const std::uint16_t source = f.cell(kSourceAddress);
-         const std::uint16_t length = f.cell(kSourceLength);
-         std::uint16_t in = f.cell(kToIn);
+         const char delimiter = static_cast<char>(f.Pop());
+         const std::uint16_t source = f.Cell(kSourceAddress);
+         const std::uint16_t length = f.Cell(kSourceLength);
+         std::uint16_t in = f.Cell(kToIn);
          while (in < length &&
                 (f.memory_[static_cast<std::uint16_t>(source + in)] ==
                      static_cast<std::uint8_t>(delimiter) ||
                  (delimiter == ' ' && f.memory_[static_cast<std::uint16_t>(source + in)] < ' ')))
              ++in;
-         f.setCell(kToIn, in);
-         const std::string text(f.parse(delimiter));
+         f.SetCell(kToIn, in);
+         const std::string text(f.Parse(delimiter));
          const std::size_t n = std::min<std::size_t>(text.size(), 255);
          f.memory_[kWordBuffer] = static_cast<std::uint8_t>(n);
          for (std::size_t i = 0; i < n; ++i)
              f.memory_[kWordBuffer + 1 + i] = static_cast<std::uint8_t>(text[i]);
          f.memory_[kWordBuffer + 1 + n] = ' ';
-         f.push(kWordBuffer);
+         f.Push(kWordBuffer);
      }},
-    {"PARSE", [](Forth& f) { pushText(f, f.parse(static_cast<char>(f.pop()))); }},
-    {"PARSE-NAME", [](Forth& f) { pushText(f, f.parseName()); }},
+    {"PARSE", [](Forth& f) { PushText(f, f.Parse(static_cast<char>(f.Pop()))); }},
+    {"PARSE-NAME", [](Forth& f) { PushText(f, f.ParseName()); }},
     {"SOURCE",
      [](Forth& f) {
-         f.push(f.cell(kSourceAddress));
-         f.push(f.cell(kSourceLength));
+         f.Push(f.Cell(kSourceAddress));
+         f.Push(f.Cell(kSourceLength));
      }},
-    {"SOURCE-ID", [](Forth& f) { f.push(f.cell(kSourceId)); }},
+    {"SOURCE-ID", [](Forth& f) { f.Push(f.Cell(kSourceId)); }},
     {"EVALUATE",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t n = f.pop(), a = f.pop();
+         f.Need(2);
+         const std::uint16_t n = f.Pop(), a = f.Pop();
          if (a + n > 0x10000) throw ForthError{"bad address"};
-         f.evaluate(a, n);
+         f.Evaluate(a, n);
      }},
-    {"CHAR", [](Forth& f) { f.push(static_cast<std::uint8_t>(f.parseNameOrFail()[0])); }},
+    {"CHAR", [](Forth& f) { f.Push(static_cast<std::uint8_t>(f.ParseNameOrFail()[0])); }},
     {"[CHAR]",
      [](Forth& f) {
-         onlyCompiling(f);
-         f.compileLiteral(static_cast<std::uint8_t>(f.parseNameOrFail()[0]));
+         OnlyCompiling(f);
+         f.CompileLiteral(static_cast<std::uint8_t>(f.ParseNameOrFail()[0]));
      },
      kImmediate},
     {"(",
      [](Forth& f) {
-         f.parse(')');
+         f.Parse(')');
          // Only text read from the link: a comment in EVALUATE ends with its string.
-         f.commentOpen_ = !f.delimiterFound_ && f.cell(kSourceId) == 0;
+         f.commentOpen_ = !f.delimiterFound_ && f.Cell(kSourceId) == 0;
      },
      kImmediate},
     // In a screen being loaded the comment ends with its line of 64 characters.
     {"\\",
      [](Forth& f) {
-         const std::uint16_t end = f.cell(kSourceLength);
-         const std::uint16_t in = f.cell(kToIn);
+         const std::uint16_t end = f.Cell(kSourceLength);
+         const std::uint16_t in = f.Cell(kToIn);
          const int at = in - (f.delimiterFound_ ? 2 : 1);  // where the \ stands
          const std::uint16_t lineEnd = static_cast<std::uint16_t>((at < 0 ? 0 : at) / 64 * 64 + 64);
-         f.setCell(kToIn, f.cell(kBlk) != 0 && lineEnd < end ? lineEnd : end);
+         f.SetCell(kToIn, f.Cell(kBlk) != 0 && lineEnd < end ? lineEnd : end);
      },
      kImmediate},
-    {".(", [](Forth& f) { f.type(f.parse(')')); }, kImmediate},
+    {".(", [](Forth& f) { f.TypeText(f.Parse(')')); }, kImmediate},
     {".\"",
      [](Forth& f) {
-         const std::string text(f.parse('"'));
+         const std::string text(f.Parse('"'));
          if (f.Compiling()) {
-             f.compileNamed("(.\")");
-             f.compileString(text);
+             f.CompileNamed("(.\")");
+             f.CompileString(text);
          } else {
-             f.type(text);
+             f.TypeText(text);
          }
      },
      kImmediate},
-    {"S\"", [](Forth& f) { compileOrBufferString(f, std::string(f.parse('"'))); }, kImmediate},
-    {"C\"", [](Forth& f) { compileQuoted(f, "(C\")"); }, kImmediate},
-    {"ABORT\"", [](Forth& f) { compileQuoted(f, "(ABORT\")"); }, kImmediate},
+    {"S\"", [](Forth& f) { CompileOrBufferString(f, std::string(f.Parse('"'))); }, kImmediate},
+    {"C\"", [](Forth& f) { CompileQuoted(f, "(C\")"); }, kImmediate},
+    {"ABORT\"", [](Forth& f) { CompileQuoted(f, "(ABORT\")"); }, kImmediate},
 };
 
 void Forth::Words::AddParsingWords(std::vector<Primitive>& to) {

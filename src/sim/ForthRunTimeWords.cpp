@@ -27,19 +27,19 @@ bool LoopStep(std::uint16_t& index, std::uint16_t limit, std::int16_t step) {
 
 }  // namespace
 
-void Forth::Words::loopEnd(Forth& f, std::int16_t step) {
-    std::uint16_t& index = f.rtop(0);
-    if (LoopStep(index, f.rtop(1), step)) {
-        f.rpop();
-        f.rpop();
-        f.rpop();
+void Forth::Words::LoopEnd(Forth& f, std::int16_t step) {
+    std::uint16_t& index = f.Rtop(0);
+    if (LoopStep(index, f.Rtop(1), step)) {
+        f.Rpop();
+        f.Rpop();
+        f.Rpop();
         f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
     } else {
-        f.ip_ = f.cell(f.ip_);
+        f.ip_ = f.Cell(f.ip_);
     }
 }
 
-std::pair<std::uint16_t, std::uint16_t> Forth::Words::inlineString(Forth& f) {
+std::pair<std::uint16_t, std::uint16_t> Forth::Words::InlineString(Forth& f) {
     const std::uint16_t address = static_cast<std::uint16_t>(f.ip_ + 1);
     const std::uint16_t length = f.memory_[f.ip_];
     f.ip_ = static_cast<std::uint16_t>(f.ip_ + 1 + length);
@@ -52,18 +52,18 @@ const Forth::Primitive Forth::Words::kRunTime[] = {
     // Run-time actions of the defining words.
     {"(DOCOL)",
      [](Forth& f) {
-         f.rpush(f.ip_);
+         f.Rpush(f.ip_);
          f.ip_ = static_cast<std::uint16_t>(f.w_ + 2);
      }},
-    {"(DOVAR)", [](Forth& f) { f.push(static_cast<std::uint16_t>(f.w_ + 2)); }},
-    {"(DOCON)", [](Forth& f) { f.push(f.cell(static_cast<std::uint16_t>(f.w_ + 2))); }},
-    {"(DOVALUE)", [](Forth& f) { f.push(f.cell(static_cast<std::uint16_t>(f.w_ + 2))); }},
-    {"(DODEFER)", [](Forth& f) { f.execute(f.cell(static_cast<std::uint16_t>(f.w_ + 2))); }},
+    {"(DOVAR)", [](Forth& f) { f.Push(static_cast<std::uint16_t>(f.w_ + 2)); }},
+    {"(DOCON)", [](Forth& f) { f.Push(f.Cell(static_cast<std::uint16_t>(f.w_ + 2))); }},
+    {"(DOVALUE)", [](Forth& f) { f.Push(f.Cell(static_cast<std::uint16_t>(f.w_ + 2))); }},
+    {"(DODEFER)", [](Forth& f) { f.Execute(f.Cell(static_cast<std::uint16_t>(f.w_ + 2))); }},
     {"(UNSET)", [](Forth&) { throw ForthError{"deferred word not set"}; }},
     {"(DO2CON)",
      [](Forth& f) {
-         f.push(f.cell(static_cast<std::uint16_t>(f.w_ + 4)));
-         f.push(f.cell(static_cast<std::uint16_t>(f.w_ + 2)));
+         f.Push(f.Cell(static_cast<std::uint16_t>(f.w_ + 4)));
+         f.Push(f.Cell(static_cast<std::uint16_t>(f.w_ + 2)));
      }},
 };
 
@@ -71,14 +71,14 @@ const Forth::Primitive Forth::Words::kRunTime[] = {
 const Forth::Primitive Forth::Words::kCompiledRunTime[] = {
     {"(LIT)",
      [](Forth& f) {
-         f.push(f.cell(f.ip_));
+         f.Push(f.Cell(f.ip_));
          f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
      }},
-    {"(BRANCH)", [](Forth& f) { f.ip_ = f.cell(f.ip_); }},
+    {"(BRANCH)", [](Forth& f) { f.ip_ = f.Cell(f.ip_); }},
     {"(0BRANCH)",
      [](Forth& f) {
-         if (f.pop() == 0)
-             f.ip_ = f.cell(f.ip_);
+         if (f.Pop() == 0)
+             f.ip_ = f.Cell(f.ip_);
          else
              f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
      }},
@@ -87,86 +87,86 @@ const Forth::Primitive Forth::Words::kCompiledRunTime[] = {
          // The locals of the definition that ends go with it.
          if (!f.localFrames_.empty() && f.localFrames_.back().returnDepth == f.returnStack_.size())
              f.localFrames_.pop_back();
-         f.ip_ = f.rpop();
+         f.ip_ = f.Rpop();
      }},
     {"(DO)",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t index = f.pop();
-         const std::uint16_t limit = f.pop();
-         f.rpush(f.cell(f.ip_));
-         f.rpush(limit);
-         f.rpush(index);
+         f.Need(2);
+         const std::uint16_t index = f.Pop();
+         const std::uint16_t limit = f.Pop();
+         f.Rpush(f.Cell(f.ip_));
+         f.Rpush(limit);
+         f.Rpush(index);
          f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
      }},
     {"(?DO)",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t index = f.pop();
-         const std::uint16_t limit = f.pop();
+         f.Need(2);
+         const std::uint16_t index = f.Pop();
+         const std::uint16_t limit = f.Pop();
          if (index == limit) {
-             f.ip_ = f.cell(f.ip_);
+             f.ip_ = f.Cell(f.ip_);
              return;
          }
-         f.rpush(f.cell(f.ip_));
-         f.rpush(limit);
-         f.rpush(index);
+         f.Rpush(f.Cell(f.ip_));
+         f.Rpush(limit);
+         f.Rpush(index);
          f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
      }},
-    {"(LOOP)", [](Forth& f) { loopEnd(f, 1); }},
-    {"(+LOOP)", [](Forth& f) { loopEnd(f, S(f.pop())); }},
+    {"(LOOP)", [](Forth& f) { LoopEnd(f, 1); }},
+    {"(+LOOP)", [](Forth& f) { LoopEnd(f, S(f.Pop())); }},
     {"(LEAVE)",
      [](Forth& f) {
-         f.rpop();
-         f.rpop();
-         f.ip_ = f.rpop();
+         f.Rpop();
+         f.Rpop();
+         f.ip_ = f.Rpop();
      }},
     {"UNLOOP",
      [](Forth& f) {
-         f.rpop();
-         f.rpop();
-         f.rpop();
+         f.Rpop();
+         f.Rpop();
+         f.Rpop();
      }},
-    {"I", [](Forth& f) { f.push(f.rtop(0)); }},
-    {"J", [](Forth& f) { f.push(f.rtop(3)); }},
+    {"I", [](Forth& f) { f.Push(f.Rtop(0)); }},
+    {"J", [](Forth& f) { f.Push(f.Rtop(3)); }},
     {"(S\")",
      [](Forth& f) {
-         const auto [a, n] = inlineString(f);
-         f.push(a);
-         f.push(n);
+         const auto [a, n] = InlineString(f);
+         f.Push(a);
+         f.Push(n);
      }},
     {"(C\")",
      [](Forth& f) {
          const std::uint16_t counted = f.ip_;
-         inlineString(f);
-         f.push(counted);
+         InlineString(f);
+         f.Push(counted);
      }},
     {"(.\")",
      [](Forth& f) {
-         const auto [a, n] = inlineString(f);
-         f.typeMemory(a, n);
+         const auto [a, n] = InlineString(f);
+         f.TypeMemory(a, n);
      }},
     {"(ABORT\")",
      [](Forth& f) {
-         const auto [a, n] = inlineString(f);
-         if (f.pop() != 0) throw ForthError{-2, f.stringAt(a, n)};
+         const auto [a, n] = InlineString(f);
+         if (f.Pop() != 0) throw ForthError{-2, f.StringAt(a, n)};
      }},
     {"(DOES>)",
      [](Forth& f) {
-         f.setCell(f.lastCodeField(), f.ip_);
-         f.ip_ = f.rpop();
+         f.SetCell(f.LastCodeField(), f.ip_);
+         f.ip_ = f.Rpop();
      }},
     {"(TO)",
      [](Forth& f) {
-         const std::uint16_t xt = f.cell(f.ip_);
+         const std::uint16_t xt = f.Cell(f.ip_);
          f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
-         f.setCell(static_cast<std::uint16_t>(xt + 2), f.pop());
+         f.SetCell(static_cast<std::uint16_t>(xt + 2), f.Pop());
      }},
     {"COMPILE",
      [](Forth& f) {
-         const std::uint16_t xt = f.cell(f.ip_);
+         const std::uint16_t xt = f.Cell(f.ip_);
          f.ip_ = static_cast<std::uint16_t>(f.ip_ + 2);
-         f.comma(xt);
+         f.Comma(xt);
      }},
 };
 

@@ -16,10 +16,10 @@ using namespace layout;
 using namespace values;
 
 // The text of S\" up to the closing quote, with its escapes replaced.
-std::string Forth::Words::parseEscaped(Forth& f) {
-    const std::uint16_t source = f.cell(kSourceAddress);
-    const std::uint16_t length = f.cell(kSourceLength);
-    std::uint16_t in = f.cell(kToIn);
+std::string Forth::Words::ParseEscaped(Forth& f) {
+    const std::uint16_t source = f.Cell(kSourceAddress);
+    const std::uint16_t length = f.Cell(kSourceLength);
+    std::uint16_t in = f.Cell(kToIn);
     auto at = [&](std::uint16_t i) {
         return static_cast<char>(f.memory_[static_cast<std::uint16_t>(source + i)]);
     };
@@ -89,16 +89,16 @@ std::string Forth::Words::parseEscaped(Forth& f) {
         }
     }
     if (in < length) ++in;
-    f.setCell(kToIn, in);
+    f.SetCell(kToIn, in);
     return text;
 }
 
 // Compiled: the string goes into the definition; at the prompt it lives in
 // one of two buffers taken in turn.
-void Forth::Words::compileOrBufferString(Forth& f, const std::string& text) {
+void Forth::Words::CompileOrBufferString(Forth& f, const std::string& text) {
     if (f.Compiling()) {
-        f.compileNamed("(S\")");
-        f.compileString(text);
+        f.CompileNamed("(S\")");
+        f.CompileString(text);
         return;
     }
     const std::uint16_t buffer =
@@ -106,47 +106,47 @@ void Forth::Words::compileOrBufferString(Forth& f, const std::string& text) {
     f.stringBufferIndex_ = 1 - f.stringBufferIndex_;
     const std::size_t n = std::min<std::size_t>(text.size(), 255);
     for (std::size_t i = 0; i < n; ++i) f.memory_[buffer + i] = static_cast<std::uint8_t>(text[i]);
-    f.push(buffer);
-    f.push(static_cast<std::uint16_t>(n));
+    f.Push(buffer);
+    f.Push(static_cast<std::uint16_t>(n));
 }
 
 const Forth::Primitive Forth::Words::kStringExtension[] = {
     {"SEARCH",
      [](Forth& f) {
-         f.need(4);
-         const std::uint16_t n2 = f.pop(), a2 = f.pop(), n1 = f.pop(), a1 = f.pop();
-         const std::string text = f.stringAt(a1, n1);
-         const std::size_t at = text.find(f.stringAt(a2, n2));
+         f.Need(4);
+         const std::uint16_t n2 = f.Pop(), a2 = f.Pop(), n1 = f.Pop(), a1 = f.Pop();
+         const std::string text = f.StringAt(a1, n1);
+         const std::size_t at = text.find(f.StringAt(a2, n2));
          if (at == std::string::npos) {
-             f.push(a1), f.push(n1), f.push(0);
+             f.Push(a1), f.Push(n1), f.Push(0);
          } else {
-             f.push(static_cast<std::uint16_t>(a1 + at));
-             f.push(static_cast<std::uint16_t>(n1 - at));
-             f.push(0xFFFF);
+             f.Push(static_cast<std::uint16_t>(a1 + at));
+             f.Push(static_cast<std::uint16_t>(n1 - at));
+             f.Push(0xFFFF);
          }
      },
      kAnsOnly},
     {"SLITERAL",
      [](Forth& f) {
-         onlyCompiling(f);
-         f.need(2);
-         const std::uint16_t n = f.pop(), a = f.pop();
-         f.compileNamed("(S\")");
-         f.compileString(f.stringAt(a, n));
+         OnlyCompiling(f);
+         f.Need(2);
+         const std::uint16_t n = f.Pop(), a = f.Pop();
+         f.CompileNamed("(S\")");
+         f.CompileString(f.StringAt(a, n));
      },
      kImmediate | kAnsOnly},
     {"REPLACES",
      [](Forth& f) {
-         f.need(4);
-         const std::uint16_t n2 = f.pop(), a2 = f.pop(), n1 = f.pop(), a1 = f.pop();
-         f.substitutions_[Upper(f.stringAt(a2, n2))] = f.stringAt(a1, n1);
+         f.Need(4);
+         const std::uint16_t n2 = f.Pop(), a2 = f.Pop(), n1 = f.Pop(), a1 = f.Pop();
+         f.substitutions_[Upper(f.StringAt(a2, n2))] = f.StringAt(a1, n1);
      },
      kAnsOnly},
     {"SUBSTITUTE",
      [](Forth& f) {
-         f.need(4);
-         const std::uint16_t room = f.pop(), to = f.pop(), n1 = f.pop(), a1 = f.pop();
-         const std::string text = f.stringAt(a1, n1);
+         f.Need(4);
+         const std::uint16_t room = f.Pop(), to = f.Pop(), n1 = f.Pop(), a1 = f.Pop();
+         const std::string text = f.StringAt(a1, n1);
          std::string out;
          int replaced = 0;
          for (std::size_t i = 0; i < text.size(); ++i) {
@@ -177,24 +177,24 @@ const Forth::Primitive Forth::Words::kStringExtension[] = {
          const std::size_t n = std::min<std::size_t>(out.size(), room);
          for (std::size_t i = 0; i < n; ++i)
              f.memory_[static_cast<std::uint16_t>(to + i)] = static_cast<std::uint8_t>(out[i]);
-         f.push(to);
-         f.push(static_cast<std::uint16_t>(n));
-         f.push(fits ? static_cast<std::uint16_t>(replaced) : static_cast<std::uint16_t>(-78));
+         f.Push(to);
+         f.Push(static_cast<std::uint16_t>(n));
+         f.Push(fits ? static_cast<std::uint16_t>(replaced) : static_cast<std::uint16_t>(-78));
      },
      kAnsOnly},
     {"UNESCAPE",
      [](Forth& f) {
-         f.need(3);
-         const std::uint16_t to = f.pop(), n = f.pop(), a = f.pop();
+         f.Need(3);
+         const std::uint16_t to = f.Pop(), n = f.Pop(), a = f.Pop();
          std::string out;
-         for (char c : f.stringAt(a, n)) {
+         for (char c : f.StringAt(a, n)) {
              out.push_back(c);
              if (c == '%') out.push_back('%');
          }
          for (std::size_t i = 0; i < out.size(); ++i)
              f.memory_[static_cast<std::uint16_t>(to + i)] = static_cast<std::uint8_t>(out[i]);
-         f.push(to);
-         f.push(static_cast<std::uint16_t>(out.size()));
+         f.Push(to);
+         f.Push(static_cast<std::uint16_t>(out.size()));
      },
      kAnsOnly},
 };

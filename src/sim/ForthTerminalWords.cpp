@@ -14,129 +14,129 @@ namespace kel::sim {
 using namespace layout;
 using namespace values;
 
-void Forth::Words::rightAligned(Forth& f, const std::string& text, std::int16_t width) {
-    for (int i = static_cast<int>(text.size()); i < width; ++i) f.emit(' ');
-    f.type(text);
+void Forth::Words::RightAligned(Forth& f, const std::string& text, std::int16_t width) {
+    for (int i = static_cast<int>(text.size()); i < width; ++i) f.Emit(' ');
+    f.TypeText(text);
 }
 
-void Forth::Words::hold(Forth& f, std::uint8_t c) {
-    const std::uint16_t at = static_cast<std::uint16_t>(f.cell(kHld) - 1);
+void Forth::Words::Hold(Forth& f, std::uint8_t c) {
+    const std::uint16_t at = static_cast<std::uint16_t>(f.Cell(kHld) - 1);
     if (at < kHoldStart || at >= kPad) throw ForthError{"picture too long"};
     f.memory_[at] = c;
-    f.setCell(kHld, at);
+    f.SetCell(kHld, at);
 }
 
-void Forth::Words::digit(Forth& f) {
-    std::uint32_t d = f.popDouble();
-    std::uint32_t base = f.cell(kBase);
+void Forth::Words::Digit(Forth& f) {
+    std::uint32_t d = f.PopDouble();
+    std::uint32_t base = f.Cell(kBase);
     if (base < 2 || base > 36) base = 10;
     const std::uint32_t r = d % base;
     d /= base;
-    hold(f, static_cast<std::uint8_t>(r < 10 ? '0' + r : 'A' + r - 10));
-    f.pushDouble(d);
+    Hold(f, static_cast<std::uint8_t>(r < 10 ? '0' + r : 'A' + r - 10));
+    f.PushDouble(d);
 }
 
 // Output.
 const Forth::Primitive Forth::Words::kOutput[] = {
-    {"EMIT", [](Forth& f) { f.emit(static_cast<std::uint8_t>(f.pop())); }},
+    {"EMIT", [](Forth& f) { f.Emit(static_cast<std::uint8_t>(f.Pop())); }},
     {"TYPE",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t n = f.pop(), a = f.pop();
-         f.typeMemory(a, n);
+         f.Need(2);
+         const std::uint16_t n = f.Pop(), a = f.Pop();
+         f.TypeMemory(a, n);
      }},
     {"CR",
      [](Forth& f) {
-         f.emit('\r');
-         f.emit('\n');
+         f.Emit('\r');
+         f.Emit('\n');
      }},
-    {"SPACE", [](Forth& f) { f.emit(' '); }},
+    {"SPACE", [](Forth& f) { f.Emit(' '); }},
     {"SPACES",
      [](Forth& f) {
-         for (std::int16_t n = S(f.pop()); n > 0; --n) f.emit(' ');
+         for (std::int16_t n = S(f.Pop()); n > 0; --n) f.Emit(' ');
      }},
-    {".", [](Forth& f) { f.printSigned(S(f.pop())); }},
-    {"U.", [](Forth& f) { f.printUnsigned(f.pop()); }},
-    {"D.", [](Forth& f) { f.printSigned(Signed32(f.popDouble())); }},
-    {"UD.", [](Forth& f) { f.printUnsigned(f.popDouble()); }},
-    {"?", [](Forth& f) { f.printSigned(S(f.cell(f.pop()))); }},
+    {".", [](Forth& f) { f.PrintSigned(S(f.Pop())); }},
+    {"U.", [](Forth& f) { f.PrintUnsigned(f.Pop()); }},
+    {"D.", [](Forth& f) { f.PrintSigned(Signed32(f.PopDouble())); }},
+    {"UD.", [](Forth& f) { f.PrintUnsigned(f.PopDouble()); }},
+    {"?", [](Forth& f) { f.PrintSigned(S(f.Cell(f.Pop()))); }},
     {".R",
      [](Forth& f) {
-         const std::int16_t width = S(f.pop());
-         const std::int32_t n = S(f.pop());
-         rightAligned(f, f.formatNumber(static_cast<std::uint32_t>(n < 0 ? -n : n), n < 0), width);
+         const std::int16_t width = S(f.Pop());
+         const std::int32_t n = S(f.Pop());
+         RightAligned(f, f.FormatNumber(static_cast<std::uint32_t>(n < 0 ? -n : n), n < 0), width);
      }},
     {"U.R",
      [](Forth& f) {
-         const std::int16_t width = S(f.pop());
-         rightAligned(f, f.formatNumber(f.pop(), false), width);
+         const std::int16_t width = S(f.Pop());
+         RightAligned(f, f.FormatNumber(f.Pop(), false), width);
      }},
     {"D.R",
      [](Forth& f) {
-         const std::int16_t width = S(f.pop());
-         const std::int64_t n = Signed32(f.popDouble());
-         rightAligned(f, f.formatNumber(static_cast<std::uint32_t>(n < 0 ? -n : n), n < 0), width);
+         const std::int16_t width = S(f.Pop());
+         const std::int64_t n = Signed32(f.PopDouble());
+         RightAligned(f, f.FormatNumber(static_cast<std::uint32_t>(n < 0 ? -n : n), n < 0), width);
      }},
-    {"<#", [](Forth& f) { f.setCell(kHld, kPad); }},
-    {"HOLD", [](Forth& f) { hold(f, static_cast<std::uint8_t>(f.pop())); }},
+    {"<#", [](Forth& f) { f.SetCell(kHld, kPad); }},
+    {"HOLD", [](Forth& f) { Hold(f, static_cast<std::uint8_t>(f.Pop())); }},
     {"HOLDS",
      [](Forth& f) {
-         f.need(2);
-         const std::uint16_t n = f.pop(), a = f.pop();
+         f.Need(2);
+         const std::uint16_t n = f.Pop(), a = f.Pop();
          for (std::uint16_t i = n; i > 0; --i)
-             hold(f, f.memory_[static_cast<std::uint16_t>(a + i - 1)]);
+             Hold(f, f.memory_[static_cast<std::uint16_t>(a + i - 1)]);
      }},
     {"SIGN",
      [](Forth& f) {
-         if (S(f.pop()) < 0) hold(f, '-');
+         if (S(f.Pop()) < 0) Hold(f, '-');
      },
      kAnsOnly},
     // fig-Forth's SIGN takes the sign from the cell under the double being converted.
     {"SIGN",
      [](Forth& f) {
-         f.need(3);
+         f.Need(3);
          const std::uint16_t n = f.stack_[f.stack_.size() - 3];
          f.stack_.erase(f.stack_.end() - 3);
-         if (S(n) < 0) hold(f, '-');
+         if (S(n) < 0) Hold(f, '-');
      },
      kFigOnly},
-    {"#", [](Forth& f) { digit(f); }},
+    {"#", [](Forth& f) { Digit(f); }},
     {"#S",
      [](Forth& f) {
          do {
-             digit(f);
+             Digit(f);
          } while (f.stack_[f.stack_.size() - 1] != 0 || f.stack_[f.stack_.size() - 2] != 0);
      }},
     {"#>",
      [](Forth& f) {
-         f.popDouble();
-         const std::uint16_t at = f.cell(kHld);
-         f.push(at);
-         f.push(static_cast<std::uint16_t>(kPad - at));
+         f.PopDouble();
+         const std::uint16_t at = f.Cell(kHld);
+         f.Push(at);
+         f.Push(static_cast<std::uint16_t>(kPad - at));
      }},
     {".S",
      [](Forth& f) {
-         f.type("<" + std::to_string(f.stack_.size()) + "> ");
+         f.TypeText("<" + std::to_string(f.stack_.size()) + "> ");
          const std::vector<std::uint16_t> copyOfStack = f.stack_;
-         for (std::uint16_t v : copyOfStack) f.printSigned(S(v));
+         for (std::uint16_t v : copyOfStack) f.PrintSigned(S(v));
      }},
     {"WORDS",
      [](Forth& f) {
-         std::uint16_t nfa = f.cell(f.cell(kContext));
+         std::uint16_t nfa = f.Cell(f.Cell(kContext));
          int column = 0;
          for (int guard = 0; nfa != 0 && guard < 20000; ++guard) {
              const std::uint8_t count = f.memory_[nfa];
              const std::uint16_t length = count & kLengthMask;
              if (!(count & kSmudgeFlag)) {
                  if (column + length > 64) {
-                     f.type("\r\n");
+                     f.TypeText("\r\n");
                      column = 0;
                  }
-                 f.type(f.listedName(nfa));  // fig's null word shows as X
-                 f.emit(' ');
+                 f.TypeText(f.ListedName(nfa));  // fig's null word shows as X
+                 f.Emit(' ');
                  column += length + 1;
              }
-             nfa = f.cell(static_cast<std::uint16_t>(nfa + 1 + length));
+             nfa = f.Cell(static_cast<std::uint16_t>(nfa + 1 + length));
          }
      }},
 };
@@ -153,11 +153,11 @@ const Forth::Primitive Forth::Words::kInput[] = {
              }
              throw ForthError{"no input"};
          }
-         f.push(f.keys_.front());
+         f.Push(f.keys_.front());
          f.keys_.pop_front();
          f.lineReadKeys_ = true;
      }},
-    {"KEY?", [](Forth& f) { f.push(Flag(!f.keys_.empty())); }},
+    {"KEY?", [](Forth& f) { f.Push(Flag(!f.keys_.empty())); }},
 };
 
 void Forth::Words::AddTerminalWords(std::vector<Primitive>& to) {

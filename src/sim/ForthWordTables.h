@@ -28,8 +28,8 @@ struct Forth::Words {
     static void AddRunTimeWords(std::vector<Primitive>& to);
     static const Primitive kRunTime[];
     static const Primitive kCompiledRunTime[];
-    static void loopEnd(Forth& f, std::int16_t step);
-    static std::pair<std::uint16_t, std::uint16_t> inlineString(Forth& f);
+    static void LoopEnd(Forth& f, std::int16_t step);
+    static std::pair<std::uint16_t, std::uint16_t> InlineString(Forth& f);
 
     // ForthStackWords.cpp: the data and return stacks.
     static void AddStackWords(std::vector<Primitive>& to);
@@ -39,7 +39,7 @@ struct Forth::Words {
     static void AddArithmeticWords(std::vector<Primitive>& to);
     static const Primitive kArithmetic[];
     static const Primitive kComparison[];
-    static std::pair<std::int32_t, std::int32_t> divide(Forth&, std::int32_t n, std::int32_t d);
+    static std::pair<std::int32_t, std::int32_t> Divide(Forth&, std::int32_t n, std::int32_t d);
 
     // ForthDoubleWords.cpp: double numbers and mixed arithmetic.
     static void AddDoubleWords(std::vector<Primitive>& to);
@@ -51,50 +51,50 @@ struct Forth::Words {
     static const Primitive kStrings[];
     static const Primitive kSystemVariables[];
     static const Primitive kExecution[];
-    static void fill(Forth& f, std::uint8_t c, std::uint16_t a, std::uint16_t n);
-    static void copy(Forth& f, std::uint16_t from, std::uint16_t to, std::uint16_t n, bool up);
+    static void Fill(Forth& f, std::uint8_t c, std::uint16_t a, std::uint16_t n);
+    static void Copy(Forth& f, std::uint16_t from, std::uint16_t to, std::uint16_t n, bool up);
 
     // ForthTerminalWords.cpp: output to the terminal, input from the link.
     static void AddTerminalWords(std::vector<Primitive>& to);
     static const Primitive kOutput[];
     static const Primitive kInput[];
-    static void rightAligned(Forth& f, const std::string& text, std::int16_t width);
-    static void hold(Forth& f, std::uint8_t c);
-    static void digit(Forth& f);
+    static void RightAligned(Forth& f, const std::string& text, std::int16_t width);
+    static void Hold(Forth& f, std::uint8_t c);
+    static void Digit(Forth& f);
 
     // ForthBoardWords.cpp: the commands of the initialisation line and the upload
     // sequence.
     static void AddBoardWords(std::vector<Primitive>& to);
     static const Primitive kBoardCommands[];
-    static void setClock(Forth& f, std::uint16_t at);
+    static void SetClock(Forth& f, std::uint16_t at);
 
     // ForthDefiningWords.cpp: defining words.
     static void AddDefiningWords(std::vector<Primitive>& to);
     static const Primitive kDefining[];
-    static void storeIntoNamed(Forth& f, const std::string& name, const char* runtime,
+    static void StoreIntoNamed(Forth& f, const std::string& name, const char* runtime,
                                const char* notKind);
-    static std::uint16_t nameOf(Forth& f, std::uint16_t cfa);
+    static std::uint16_t NameOf(Forth& f, std::uint16_t cfa);
 
     // ForthCompilerStateWords.cpp: compiler state and literals.
     static void AddCompilerStateWords(std::vector<Primitive>& to);
     static const Primitive kCompilerState[];
-    static std::uint16_t foundXt(Forth& f, const std::string& name, bool* immediate = nullptr);
+    static std::uint16_t FoundXt(Forth& f, const std::string& name, bool* immediate = nullptr);
 
     // ForthParsingWords.cpp: parsing.
     static void AddParsingWords(std::vector<Primitive>& to);
     static const Primitive kParsing[];
-    static void pushText(Forth& f, std::string_view text);
-    static void compileQuoted(Forth& f, const char* runtime);
+    static void PushText(Forth& f, std::string_view text);
+    static void CompileQuoted(Forth& f, const char* runtime);
 
     // ForthControlWords.cpp: control structures and conditional interpretation.
     static void AddControlWords(std::vector<Primitive>& to);
     static const Primitive kConditional[];
     static const Primitive kControl[];
-    static std::uint16_t tagged(Forth& f, std::uint16_t tag);
-    static void onlyCompiling(Forth& f);
-    static void forwardBranch(Forth& f, const char* branch);
-    static void startLoop(Forth& f, const char* runtime);
-    static void endLoop(Forth& f, const char* runtime);
+    static std::uint16_t Tagged(Forth& f, std::uint16_t tag);
+    static void OnlyCompiling(Forth& f);
+    static void ForwardBranch(Forth& f, const char* branch);
+    static void StartLoop(Forth& f, const char* runtime);
+    static void EndLoop(Forth& f, const char* runtime);
 
     // ForthCoreExtensionWords.cpp: run-time actions of the optional word sets,
     // exceptions, core and double extensions.
@@ -103,23 +103,23 @@ struct Forth::Words {
     static const Primitive kException[];
     static const Primitive kCoreExtension[];
     static const Primitive kDoubleExtension[];
-    static void store2Value(Forth& f, std::uint16_t xt);
-    static std::uint16_t& compiledLocal(Forth& f);
-    static void makeMarker(Forth& f);
-    static void restoreMarker(Forth& f, std::uint16_t body);
+    static void Store2Value(Forth& f, std::uint16_t xt);
+    static std::uint16_t& CompiledLocal(Forth& f);
+    static void MakeMarker(Forth& f);
+    static void RestoreMarker(Forth& f, std::uint16_t body);
 
     // ForthLocalsWords.cpp: locals.
     static void AddLocalsWords(std::vector<Primitive>& to);
     static const Primitive kLocals[];
-    static void declareLocal(Forth& f, const std::string& name);
-    static void endLocals(Forth& f);
+    static void DeclareLocal(Forth& f, const std::string& name);
+    static void EndLocals(Forth& f);
 
     // ForthHeapWords.cpp: memory allocation.
     static void AddHeapWords(std::vector<Primitive>& to);
     static const Primitive kMemoryAllocation[];
-    static std::uint16_t heapAllocate(Forth& f, std::uint16_t size);
-    static std::uint16_t heapBlockOf(Forth& f, std::uint16_t address);
-    static bool heapFree(Forth& f, std::uint16_t address);
+    static std::uint16_t HeapAllocate(Forth& f, std::uint16_t size);
+    static std::uint16_t HeapBlockOf(Forth& f, std::uint16_t address);
+    static bool HeapFree(Forth& f, std::uint16_t address);
 
     // ForthSearchOrderWords.cpp: the search order.
     static void AddSearchOrderWords(std::vector<Primitive>& to);
@@ -128,22 +128,22 @@ struct Forth::Words {
     // ForthStringExtensionWords.cpp: the string word set.
     static void AddStringExtensionWords(std::vector<Primitive>& to);
     static const Primitive kStringExtension[];
-    static std::string parseEscaped(Forth& f);
-    static void compileOrBufferString(Forth& f, const std::string& text);
+    static std::string ParseEscaped(Forth& f);
+    static void CompileOrBufferString(Forth& f, const std::string& text);
 
     // ForthToolsWords.cpp: the programming tools, fig's ENCLOSE.
     static void AddToolsWords(std::vector<Primitive>& to);
     static const Primitive kTools[];
     static const Primitive kFigForth[];
-    static std::string nameOfXt(Forth& f, std::uint16_t xt);
-    static void see(Forth& f, std::uint16_t xt);
+    static std::string NameOfXt(Forth& f, std::uint16_t xt);
+    static void See(Forth& f, std::uint16_t xt);
 
     // ForthFloatWords.cpp: the floating-point words.
     static void AddFloatWords(std::vector<Primitive>& to);
     static const Primitive kFloat[];
-    static void pushFloat(Forth& f, double r);
-    static void storeFloat(Forth& f, std::uint16_t a, double r);
-    static double fetchFloat(const Forth& f, std::uint16_t a);
+    static void PushFloat(Forth& f, double r);
+    static void StoreFloat(Forth& f, std::uint16_t a, double r);
+    static double FetchFloat(const Forth& f, std::uint16_t a);
 
     // ForthHardwareWords.cpp: the flash memory and the clock of the board.
     static void AddHardwareWords(std::vector<Primitive>& to);
@@ -157,25 +157,25 @@ struct Forth::Words {
     // ForthFigBlockWords.cpp: fig-FORTH's block words and message screens.
     static void AddFigBlockWords(std::vector<Primitive>& to);
     static const Primitive kFigBlocks[];
-    static void transfer(Forth& f, std::uint16_t address, std::uint16_t block, bool read);
-    static void writeBuffer(Forth& f, std::uint16_t buffer);
-    static std::uint16_t blockBuffer(Forth& f, std::uint16_t block, bool read);
-    static void load(Forth& f, std::uint16_t screen);
-    static std::string messageText(Forth& f, std::int16_t n);
+    static void Transfer(Forth& f, std::uint16_t address, std::uint16_t block, bool read);
+    static void WriteBuffer(Forth& f, std::uint16_t buffer);
+    static std::uint16_t BlockBuffer(Forth& f, std::uint16_t block, bool read);
+    static void Load(Forth& f, std::uint16_t screen);
+    static std::string MessageText(Forth& f, std::int16_t n);
 
     // ForthFigErrorWords.cpp: fig-FORTH's error words.
     static void AddFigErrorWords(std::vector<Primitive>& to);
     static const Primitive kFigErrors[];
-    static void figError(Forth& f, std::int16_t n);
+    static void FigError(Forth& f, std::int16_t n);
 
     // ForthFigInnerWords.cpp: fig-FORTH's inner words.
     static void AddFigInnerWords(std::vector<Primitive>& to);
     static const Primitive kFigInner[];
-    static std::uint16_t snapshot(Forth& f, const std::vector<std::uint16_t>& stack,
+    static std::uint16_t Snapshot(Forth& f, const std::vector<std::uint16_t>& stack,
                                   std::uint16_t end);
-    static std::optional<std::uint16_t> findFrom(Forth& f, std::string_view name,
+    static std::optional<std::uint16_t> FindFrom(Forth& f, std::string_view name,
                                                  std::uint16_t nfa);
-    static void pushFound(Forth& f, std::optional<std::uint16_t> nfa);
+    static void PushFound(Forth& f, std::optional<std::uint16_t> nfa);
 
     // ForthFigSource.cpp: the fig words made after the kernel source.
     static void InstallFigWords(Forth& f);

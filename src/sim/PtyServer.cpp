@@ -15,8 +15,8 @@
 namespace kel::sim {
 
 PtyServer::PtyServer(BoardLink& link, QObject* parent) : QObject(parent), link_(link) {
-    connect(&link_, &BoardLink::Send, this, &PtyServer::write);
-    connect(&link_, &BoardLink::CloseRequested, this, &PtyServer::closeWhenRead);
+    connect(&link_, &BoardLink::Send, this, &PtyServer::Write);
+    connect(&link_, &BoardLink::CloseRequested, this, &PtyServer::CloseWhenRead);
 }
 
 PtyServer::~PtyServer() {
@@ -60,29 +60,29 @@ bool PtyServer::Open(const std::string& linkPath, std::string* error) {
         linkPath_ = linkPath;
     }
     readNotifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
-    connect(readNotifier_.get(), &QSocketNotifier::activated, this, &PtyServer::readMaster);
+    connect(readNotifier_.get(), &QSocketNotifier::activated, this, &PtyServer::ReadMaster);
     writeNotifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Write);
     writeNotifier_->setEnabled(false);
-    connect(writeNotifier_.get(), &QSocketNotifier::activated, this, &PtyServer::flush);
+    connect(writeNotifier_.get(), &QSocketNotifier::activated, this, &PtyServer::Flush);
     return true;
 }
 
-void PtyServer::readMaster() {
+void PtyServer::ReadMaster() {
     char buffer[4096];
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n > 0) link_.Receive(QByteArray(buffer, static_cast<qsizetype>(n)));
 }
 
-void PtyServer::write(const QByteArray& bytes) {
+void PtyServer::Write(const QByteArray& bytes) {
     if (master_ < 0) return;
     // With nobody reading, a board's output is lost, not stored without end.
     constexpr qsizetype kPendingLimit = 64 * 1024;
     if (pending_.size() + bytes.size() > kPendingLimit) return;
     pending_.append(bytes);
-    flush();
+    Flush();
 }
 
-void PtyServer::flush() {
+void PtyServer::Flush() {
     while (!pending_.isEmpty()) {
         const ssize_t n =
             ::write(master_, pending_.constData(), static_cast<size_t>(pending_.size()));
@@ -95,12 +95,12 @@ void PtyServer::flush() {
 // Closing the master drops what the client has not read yet, so the last
 // reply is given up to two seconds to be taken first (the kernel moves
 // written bytes to the slave's queue a little later, hence the first wait).
-void PtyServer::closeWhenRead() {
+void PtyServer::CloseWhenRead() {
     int waiting = 0;
     const bool settling = closeTries_ < 10;
     if (slave_ >= 0 && ::ioctl(slave_, FIONREAD, &waiting) == 0 &&
         (settling || waiting > 0 || !pending_.isEmpty()) && closeTries_++ < 200) {
-        QTimer::singleShot(10, this, &PtyServer::closeWhenRead);
+        QTimer::singleShot(10, this, &PtyServer::CloseWhenRead);
         return;
     }
     Close();

@@ -30,10 +30,10 @@ Q_SIGNALS:
     void Closed();
 
 private:
-    void readMaster();
-    void write(const QByteArray& bytes);
-    void flush();
-    void closeWhenRead();
+    void ReadMaster();
+    void Write(const QByteArray& bytes);
+    void Flush();
+    void CloseWhenRead();
 
     BoardLink& link_;
     int master_ = -1;

@@ -3,9 +3,9 @@
 namespace kel::sim {
 
 TcpServer::TcpServer(BoardLink& link, QObject* parent) : QObject(parent), link_(link) {
-    connect(&server_, &QTcpServer::newConnection, this, &TcpServer::accept);
-    connect(&link_, &BoardLink::Send, this, &TcpServer::write);
-    connect(&link_, &BoardLink::CloseRequested, this, &TcpServer::closeClient);
+    connect(&server_, &QTcpServer::newConnection, this, &TcpServer::Accept);
+    connect(&link_, &BoardLink::Send, this, &TcpServer::Write);
+    connect(&link_, &BoardLink::CloseRequested, this, &TcpServer::CloseClient);
 }
 
 bool TcpServer::Listen(int port, QString* error) {
@@ -14,7 +14,7 @@ bool TcpServer::Listen(int port, QString* error) {
     return false;
 }
 
-void TcpServer::accept() {
+void TcpServer::Accept() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         if (client_) {
             client_->disconnect(this);
@@ -31,11 +31,11 @@ void TcpServer::accept() {
     }
 }
 
-void TcpServer::write(const QByteArray& bytes) {
+void TcpServer::Write(const QByteArray& bytes) {
     if (client_ && client_->state() == QAbstractSocket::ConnectedState) client_->write(bytes);
 }
 
-void TcpServer::closeClient() {
+void TcpServer::CloseClient() {
     if (!client_) return;
     client_->flush();
     client_->disconnectFromHost();

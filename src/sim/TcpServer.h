@@ -20,9 +20,9 @@ public:
     int Port() const { return server_.serverPort(); }
 
 private:
-    void accept();
-    void write(const QByteArray& bytes);
-    void closeClient();
+    void Accept();
+    void Write(const QByteArray& bytes);
+    void CloseClient();
 
     BoardLink& link_;
     QTcpServer server_;
