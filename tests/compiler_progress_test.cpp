@@ -81,6 +81,24 @@ TEST_F(ProgressFixture, CountFollowsTheIncludeRulesWithoutAWordToTheUser) {
     EXPECT_GT(seen[2].msLeft, seen[9].msLeft);
 }
 
+TEST_F(ProgressFixture, ARunStoppedByAnErrorEndsWithTheLinesAloneAndNoTimeLeft) {
+    channel.responder = [this](const QByteArray& written) {
+        QByteArray out;
+        for (const QByteArray& line : test::TakeSentLines(partial, written))
+            out += line + (line.contains("BOGUS") ? " BOGUS ?  - not found\r\n" : " ok\r\n");
+        return out;
+    };
+    const QString top = Write("stop.kel", "1 .\r\nBOGUS\r\n2 .\r\n3 .\r\n");
+    ASSERT_TRUE(engine->CompileFile(top.toUpper(), top));
+    EXPECT_EQ(engine->Outcome, CompileOutcome::BoardError);
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_GT(seen[1].msLeft, 0);  // at the faulty line, two more to go
+    EXPECT_EQ(seen.last().done, 2);
+    EXPECT_EQ(seen.last().total, 4);
+    EXPECT_EQ(seen.last().msLeft, -1);
+    EXPECT_EQ(LineProgressText(seen.last()), "line 2 of 4");
+}
+
 TEST_F(ProgressFixture, CountStopsWhereTheEngineStopsReading) {
     Write("a.kel", "1 .\r\nINCLUDE MISSING\r\n2 .\r\n");
     EXPECT_EQ(Count(dir.path() + "/a.kel"), 2);

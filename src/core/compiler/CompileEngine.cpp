@@ -755,6 +755,11 @@ void CompileEngine::Popping() {
 }
 
 void CompileEngine::EndCompilation() {
+    // A run stopped before its last line has no time left to tell of.
+    if (Progress.msLeft > 0) {
+        Progress.msLeft = -1;
+        if (hooks.linesProgress) hooks.linesProgress(Progress);
+    }
     program_.run.TopLevelFile.clear();
     Includes().CloseIncludeFiles();
 }
