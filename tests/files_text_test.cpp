@@ -1,5 +1,6 @@
 // Source file text rules: what loading makes of a file's bytes, what saving
 // writes, the recent-file list in the settings file and the atomic writes.
+#include "core/base/FileErrorText.h"
 #include "core/base/IniFile.h"
 #include "core/editor/EditorFileText.h"
 #include "core/editor/RecentFiles.h"
@@ -8,6 +9,10 @@
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cerrno>
 
 using namespace kel;
 
@@ -160,4 +165,27 @@ TEST(FilesText, UnicodeTextRoundTripsInTheEncodingItWasReadIn) {
     // Text that Latin-1 cannot hold is written in UTF-8, never as "?".
     const QString cyrillic = QString::fromUtf8("анна\r\n");
     EXPECT_EQ(SourceFileBytes(cyrillic), cyrillic.toUtf8());
+}
+
+// The reason a file failed, in one place for every writer: Qt's own text,
+// the system's where Qt knows none, never an empty one; and which failures
+// are access errors (told as "write-protected or not a legal file name").
+TEST(FilesErrorText, QtsTextElseTheSystemsAndTheAccessErrors) {
+    QFile missing(test::TestHome() + QStringLiteral("no/such/folder/file.kel"));
+    ASSERT_FALSE(missing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(FileErrorText(missing, ENOSPC), missing.errorString());
+    QFile untouched;  // Qt says "Unknown error"
+    EXPECT_EQ(FileErrorText(untouched, ENOSPC), SystemErrorText(ENOSPC));
+    EXPECT_FALSE(SystemErrorText(ENOSPC).isEmpty());
+    EXPECT_EQ(FileErrorText(untouched, 0), QStringLiteral("Unknown error"));
+
+    struct Case {
+        QFileDevice::FileError error;
+        bool access;
+    };
+    for (const Case c : {Case{QFileDevice::OpenError, true}, Case{QFileDevice::PermissionsError, true},
+                         Case{QFileDevice::RenameError, true}, Case{QFileDevice::RemoveError, true},
+                         Case{QFileDevice::WriteError, false}, Case{QFileDevice::ResourceError, false},
+                         Case{QFileDevice::NoError, false}})
+        EXPECT_EQ(IsAccessError(c.error), c.access) << c.error;
 }
