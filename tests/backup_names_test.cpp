@@ -21,7 +21,7 @@ struct BackupFolder {
     // disk is not, so every lookup goes through the case-insensitive resolver.
     QString caption(const QString& name) const { return path(name).toUpper(); }
     QString upperFolder() const { return dir.path().toUpper(); }
-    void touch(const QString& name) const {
+    void Touch(const QString& name) const {
         ASSERT_TRUE(test::WriteFileBytes(path(name), "X\r\n"));
     }
 };
@@ -48,10 +48,10 @@ TEST(BackupName, ThreeDigitsAndKelExtension) {
 
 TEST(ProbeBackup, TellsMissingFromUnreadable) {
     BackupFolder f;
-    f.touch("THERE.001.KEL");
+    f.Touch("THERE.001.KEL");
     ASSERT_TRUE(QDir().mkpath(f.path("FOLDER.001.KEL")));
     EXPECT_TRUE(ProbeBackup(f.path("THERE.001.KEL")).exists());
-    f.touch("lower.001.kel");
+    f.Touch("lower.001.kel");
     EXPECT_TRUE(ProbeBackup(f.caption("LOWER.001.KEL")).exists());
     EXPECT_EQ(ProbeBackup(f.path("MISSING.001.KEL")).outcome, BackupProbe::Outcome::NotFound);
     // A missing folder on the way is "not found" as well.
@@ -84,7 +84,7 @@ TEST(SuggestBackup, TheNextFreeNumberInTheFilesFolder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.suggested);
         BackupFolder f;
-        for (const QString& file : c.files) f.touch(file);
+        for (const QString& file : c.files) f.Touch(file);
         for (const QString& folder : c.folders) ASSERT_TRUE(QDir().mkpath(f.path(folder)));
         test::RecordingPrompter prompter;
         const auto s = SuggestBackup(prompter, f.caption(c.caption), c.text);
@@ -109,7 +109,7 @@ TEST(SuggestBackup, RefusedWhen999IsTakenOrAProbeFails) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.alreadyExists ? "999 taken" : "probe fails");
         BackupFolder f;
-        for (const QString& file : c.files) f.touch(file);
+        for (const QString& file : c.files) f.Touch(file);
         for (const QString& folder : c.folders) ASSERT_TRUE(QDir().mkpath(f.path(folder)));
         test::RecordingPrompter prompter;
         EXPECT_FALSE(SuggestBackup(prompter, f.caption("DEMO.KEL"), "X").has_value());
@@ -139,9 +139,9 @@ TEST(SuggestBackup, UntitledOrEmptyWindowsAreRefused) {
 
 TEST(ListBackups, ListsExistingNumbersInOrder) {
     BackupFolder f;
-    f.touch("demo.003.kel");
-    f.touch("DEMO.001.KEL");
-    f.touch("OTHER.002.KEL");
+    f.Touch("demo.003.kel");
+    f.Touch("DEMO.001.KEL");
+    f.Touch("OTHER.002.KEL");
     test::RecordingPrompter prompter;
     const auto list = ListBackups(prompter, f.caption("DEMO.KEL"));
     ASSERT_TRUE(list.has_value());
@@ -163,7 +163,7 @@ TEST(ListBackups, NoneGivesTheNoBackupsMessage) {
 TEST(ListBackups, FailureBeforeAnyBackupShowsTheError) {
     BackupFolder f;
     ASSERT_TRUE(QDir().mkpath(f.path("DEMO.002.KEL")));
-    f.touch("DEMO.005.KEL");
+    f.Touch("DEMO.005.KEL");
     test::RecordingPrompter prompter;
     EXPECT_FALSE(ListBackups(prompter, f.caption("DEMO.KEL")).has_value());
     ASSERT_EQ(prompter.boxes.size(), 1);
