@@ -235,7 +235,7 @@ TEST_F(DialogFixture, RemoteIpAndOkOpensTheRemoteDialogAndLeavesTheConnectionAlo
     EXPECT_TRUE(dialogs().remoteDialog()->isVisible());
     EXPECT_EQ(hub().connection().CheckedPort(), checked);
     EXPECT_EQ(program().settings.CommPort, QStringLiteral("COM2"));
-    EXPECT_TRUE(prompter.boxes.isEmpty());
+    EXPECT_TRUE(prompter.boxes.isEmpty()) << prompter.texts().join("|").toStdString();
 }
 
 TEST_F(DialogFixture, ClosingTheComputerDialogStoresTheOpeningDialogueChoice) {

@@ -2,6 +2,9 @@
 
 #include "core/base/Settings.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace kel {
 
 int LineEventForSerialError(QSerialPort::SerialPortError error) {
@@ -68,7 +71,11 @@ bool SerialChannel::Open() {
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     openDenied_ = false;
-    if (device_.isEmpty() || !port_.open(QIODevice::ReadWrite)) {
+    // A device that is not there is not opened at all: the open would first
+    // take the port's lock file, and another program trying the same absent
+    // port at that moment would be told "permission denied".
+    const bool absent = QDir::isAbsolutePath(device_) && !QFileInfo::exists(device_);
+    if (device_.isEmpty() || absent || !port_.open(QIODevice::ReadWrite)) {
         port_.clearError();
         return false;
     }
