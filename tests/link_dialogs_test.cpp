@@ -440,5 +440,26 @@ TEST_F(DialogFixture, ConnectAndDisconnectAgainstALoopbackBoard) {
         << window->windowTitle().toStdString();
 }
 
+TEST_F(DialogFixture, TheTitleSaysNoConnectionOnceTheBoardOnTheNetworkGoesAway) {
+    test::LoopbackBoard board;
+    board.answerLines = true;
+    ASSERT_TRUE(board.Listen());
+    hub().connection().tcp().SetHeartbeatPort(board.heartbeat.serverPort());
+    RemoteDialog* d = dialogs().ShowRemoteDialog();
+    for (int i = 0; i < 4; ++i)
+        d->addressField(i)->setText(QStringLiteral("127.0.0.1").split('.')[i]);
+    d->portField()->setText(QString::number(board.server.serverPort()));
+    d->ConnectToBoard();
+    ASSERT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - connected")))
+        << window->windowTitle().toStdString();
+    ASSERT_NE(board.peer(), nullptr);
+
+    // No command of the program runs: the closed socket alone tells the title.
+    board.peer()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hub().connection().tcp().IsConnected(); }, 30000));
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - no connection")))
+        << window->windowTitle().toStdString();
+}
+
 }  // namespace
 }  // namespace kel::gui

@@ -17,6 +17,9 @@ TcpChannel::TcpChannel(Program& program, QObject* parent) : QObject(parent), pro
     connect(&client_, &QAbstractSocket::errorOccurred, this, &TcpChannel::OnClientError);
     connect(&heartbeat_, &QAbstractSocket::errorOccurred, this, &TcpChannel::OnHeartbeatError);
     connect(&client_, &QAbstractSocket::connected, this, &TcpChannel::OnClientConnected);
+    connect(&client_, &QAbstractSocket::stateChanged, this, [this] {
+        if (onStateChanged) onStateChanged();
+    });
 }
 
 TcpChannel::~TcpChannel() {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QTcpSocket>
 
+#include <functional>
+
 namespace kel {
 
 class Program;
@@ -44,6 +46,11 @@ public:
     QByteArray ReadInput() override;
     void DiscardInput() override;
     bool WaitForInput(int ms) override;
+
+    // Told at every change of the client socket's state (connected, closed by
+    // either side, failed), for what shows the connection, as the main
+    // window's title.
+    std::function<void()> onStateChanged;
 
     static QString ClientErrorText(const QString& host, quint16 port, const QString& error);
     static QString HeartbeatErrorText(const QString& error);

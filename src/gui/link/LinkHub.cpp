@@ -65,6 +65,11 @@ LinkHub::LinkHub(Program& program, QMdiArea* mdiArea, QObject* parent)
         if (dialogs_->hooks().mainTitle) dialogs_->hooks().mainTitle();
     };
     dialogs_ = new ConnectionDialogs(program_, *this, mdi_ ? mdi_->window() : nullptr, this);
+    // The title says whether the board on the network is connected: it
+    // follows the socket, also when the board goes away.
+    connection_.tcp().onStateChanged = [this] {
+        if (dialogs_->hooks().mainTitle) dialogs_->hooks().mainTitle();
+    };
     connection_.serial().onLineEvent = [this](int event) {
         if (ShowsSerialError(event)) screen_.ShowSerialError();
     };
@@ -86,6 +91,8 @@ void LinkHub::WatchSerialPort() {
 }
 
 LinkHub::~LinkHub() {
+    // The title's hook goes with the dialogs and the main window.
+    connection_.tcp().onStateChanged = nullptr;
     serialWatch_->Watch(false);
     delete dialogs_;
     // The terminal window refers to the objects held here: it goes first.
