@@ -2,6 +2,7 @@
 // kelsim over a pseudo-terminal and over TCP, with its exit statuses.
 #include "TestBuildPaths.h"
 #include "sim/SimProcess.h"
+#include "support/PtyQuestion.h"
 #include "support/TestPaths.h"
 
 #include <QElapsedTimer>
@@ -11,11 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <termios.h>
-#include <unistd.h>
 
 using kel::sim::SimProcess;
 
@@ -81,35 +78,19 @@ protected:
 
     // One line to the board after kelc has gone, and its answer.
     QString AskBoard(const QByteArray& line) {
+        if (GetParam() == Path::Pty)
+            return kel::test::AskOverPty(
+                sim.PtyPath(), line, [](const QByteArray& answer) { return answer.contains('\n'); },
+                3000);
         QByteArray got;
         QElapsedTimer clock;
         clock.start();
-        if (GetParam() == Path::Tcp) {
-            QTcpSocket socket;
-            socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(sim.TcpPort()));
-            if (!socket.waitForConnected(3000)) return {};
-            socket.write(line + "\r");
-            while (!got.contains('\n') && clock.elapsed() < 3000)
-                if (socket.waitForReadyRead(50)) got += socket.readAll();
-        } else {
-            const int fd = ::open(sim.PtyPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-            if (fd < 0) return {};
-            termios t{};
-            tcgetattr(fd, &t);
-            cfmakeraw(&t);
-            tcsetattr(fd, TCSANOW, &t);
-            const QByteArray bytes = line + "\r";
-            EXPECT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
-            while (!got.contains('\n') && clock.elapsed() < 3000) {
-                pollfd p{fd, POLLIN, 0};
-                if (::poll(&p, 1, 20) > 0) {
-                    char buffer[256];
-                    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-                    if (n > 0) got.append(buffer, static_cast<int>(n));
-                }
-            }
-            ::close(fd);
-        }
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(sim.TcpPort()));
+        if (!socket.waitForConnected(3000)) return {};
+        socket.write(line + "\r");
+        while (!got.contains('\n') && clock.elapsed() < 3000)
+            if (socket.waitForReadyRead(50)) got += socket.readAll();
         return QString::fromLatin1(got).trimmed();
     }
 };

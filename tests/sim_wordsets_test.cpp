@@ -9,10 +9,10 @@
 #include "TestBuildPaths.h"
 #include "sim/Board.h"
 #include "sim/SimProcess.h"
+#include "support/PtyQuestion.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -20,11 +20,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 using kel::sim::SimProcess;
 
@@ -92,31 +87,11 @@ protected:
     }
     // One line to the board after kelc has gone, and its reply.
     QString Ask(const QByteArray& line) {
-        const int fd = ::open(sim.PtyPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-        if (fd < 0) return {};
-        termios t{};
-        tcgetattr(fd, &t);
-        cfmakeraw(&t);
-        tcsetattr(fd, TCSANOW, &t);
-        const QByteArray bytes = line + "\r";
-        EXPECT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
-        QByteArray got;
-        QElapsedTimer clock;
-        clock.start();
         // The reply ends at the line end after " ok" or after an error's reason.
-        auto complete = [&got] {
+        auto complete = [](const QByteArray& got) {
             return got.endsWith("\n") && (got.contains(" ok\r\n") || got.contains(" ?  - "));
         };
-        while (!complete() && clock.elapsed() < 20000) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) > 0) {
-                char buffer[512];
-                const ssize_t n = ::read(fd, buffer, sizeof buffer);
-                if (n > 0) got.append(buffer, static_cast<int>(n));
-            }
-        }
-        ::close(fd);
-        return QString::fromLatin1(got).trimmed();
+        return kel::test::AskOverPty(sim.PtyPath(), line, complete, 20000);
     }
     // Compiles the tester and one test file; all of its tests must pass.
     void RunTests(const QString& name, const QByteArray& tests, const QString& opener,
@@ -468,8 +443,7 @@ TEST(SimWordSetsAtThePrompt, RefillTakesTheNextLineFromTheLink) {
 // typed at the prompt, outside any definition, a control word is refused.
 TEST(SimWordSetsAtThePrompt, PostponedControlWordsRunInsideBrackets) {
     kel::sim::Board board(kel::sim::BoardType::Kel4810Ans);
-    EXPECT_NE(board.Feed(": POSTPONE-+LOOP POSTPONE +LOOP ;\r").find(" ok\r\n"),
-              std::string::npos);
+    EXPECT_NE(board.Feed(": POSTPONE-+LOOP POSTPONE +LOOP ;\r").find(" ok\r\n"), std::string::npos);
     const std::string defined = board.Feed(": PGD2 DO I -1 [ POSTPONE-+LOOP ] ;\r");
     EXPECT_NE(defined.find(" ok\r\n"), std::string::npos) << defined;
     const std::string run = board.Feed("1 4 PGD2 .S\r");

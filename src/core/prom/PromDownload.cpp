@@ -3,6 +3,7 @@
 #include "core/base/Program.h"
 #include "core/compiler/SourceFile.h"
 #include "core/link/Link.h"
+#include "core/prom/TransferEnd.h"
 #include "core/prom/TransferGuard.h"
 
 #include <QFileInfo>
@@ -75,11 +76,7 @@ DownloadResult DownloadPromFile(Program& program, Link& link, const QString& pat
         return result;
     }
     result.outcome = DownloadOutcome::Complete;
-    CallHook(hooks.finishing);
-    CallHook(hooks.complete);
-    link.BeepUnlessQuiet();
-    link.Pause(0.3);
-    link.BeepUnlessQuiet();
+    FinishTransfer(link, hooks);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "core/prom/PromUploadRules.h"
 #include "core/prom/RecordLines.h"
 #include "core/prom/RecordReceiver.h"
+#include "core/prom/TransferEnd.h"
 #include "core/prom/TransferGuard.h"
 
 #include <QSaveFile>
@@ -209,9 +210,7 @@ UploadResult UploadPromFile(Program& program, Link& link, CompileEngine& engine,
     if (result.outcome == UploadOutcome::TimedOut || result.damagedLine > 0)
         program.Prompt().Inform(PromptIcon::Exclamation, UploadWarning(result, name));
     CallHook(hooks.finishing);
-    link.BeepUnlessQuiet();
-    link.Pause(0.3);
-    link.BeepUnlessQuiet();
+    SignalTransferEnd(link);
     CallHook(hooks.complete);
     return result;
 }

@@ -6,6 +6,7 @@
 #include "core/link/Channel.h"
 #include "core/link/Link.h"
 #include "core/prom/FlashImage.h"
+#include "core/prom/TransferEnd.h"
 #include "core/prom/TransferGuard.h"
 
 namespace kel {
@@ -100,11 +101,7 @@ ReflashResult ReflashBoard(Program& program, Link& link, CompileEngine& engine,
     WaitTenths(program, link, 10);
     result.outcome = ReflashOutcome::Sent;
 
-    CallHook(hooks.finishing);
-    CallHook(hooks.complete);
-    link.BeepUnlessQuiet();
-    link.Pause(0.3);
-    link.BeepUnlessQuiet();
+    FinishTransfer(link, hooks);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/common/RepaintPacer.h"
 #include "gui/common/SettingsColour.h"
+#include "gui/common/WidgetColours.h"
 
 #include "core/base/Program.h"
 #include "core/compiler/CompileReport.h"
@@ -205,15 +206,8 @@ void ReportWindow::AddReportLine(const QString& text) {
 void ReportWindow::ApplyColours() {
     const QColor background = ColourOf(program_.settings.ReportBackground);
     const QColor text = ColourOf(program_.settings.ReportForeground);
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(list_)}) {
-        QPalette palette = w->palette();
-        palette.setColor(QPalette::Window, background);
-        palette.setColor(QPalette::Base, background);
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::WindowText, text);
-        w->setPalette(palette);
-        w->setAutoFillBackground(true);
-    }
+    PaintInColours(this, background, text);
+    PaintInColours(list_, background, text);
 }
 
 void ReportWindow::ChooseReportColour(bool background) {

@@ -9,8 +9,6 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -20,58 +18,31 @@ PromDownloadDialog::PromDownloadDialog(const PromContext& context, QWidget* pare
     : QDialog(parent), context_(context) {
     SetUpPromDialog(this, QStringLiteral("frmPROMDown"), QStringLiteral("PROM file download"));
     auto* grid = new QGridLayout(this);
-    wait_ = NamedLabel(this, QStringLiteral("lblWait"), QStringLiteral("Please wait ..."));
-    progressLabel_ = NamedLabel(this, QStringLiteral("lblProgress"), QStringLiteral("Progress"));
-    progress_ = new QLineEdit(this);
-    progress_->setObjectName(QStringLiteral("txtProgress"));
-    progress_->setReadOnly(true);
-    progress_->setMinimumWidth(240);
+    CreateProgressRow(this, transfer_);
+    transfer_.progress->setMinimumWidth(240);
     cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("cmdCancel"));
-    completeLabel_ = NamedLabel(this, QStringLiteral("lblComplete"),
-                                QStringLiteral("PROM programmer now contains data from file "));
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("cmdOK"));
-    grid->addWidget(wait_, 0, 0, 1, 2);
-    grid->addWidget(progressLabel_, 1, 0);
-    grid->addWidget(progress_, 1, 1);
+    CreateCompleteRow(this, transfer_,
+                      QStringLiteral("PROM programmer now contains data from file "),
+                      QStringLiteral("cmdOK"));
+    grid->addWidget(transfer_.wait, 0, 0, 1, 2);
+    grid->addWidget(transfer_.progressLabel, 1, 0);
+    grid->addWidget(transfer_.progress, 1, 1);
     grid->addWidget(cancelButton_, 2, 1);
-    grid->addWidget(completeLabel_, 3, 0, 1, 2);
-    grid->addWidget(ok_, 4, 1);
-    completeLabel_->hide();
-    ok_->hide();
+    grid->addWidget(transfer_.completeLabel, 3, 0, 1, 2);
+    grid->addWidget(transfer_.done, 4, 1);
+    transfer_.completeLabel->hide();
+    transfer_.done->hide();
     connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel_ = true; });
-    connect(ok_, &QPushButton::clicked, this, &QDialog::close);
+    connect(transfer_.done, &QPushButton::clicked, this, &QDialog::close);
     PlaceOverMainWindow(this, context_.mainWindow);
 }
 
 void PromDownloadDialog::Run(const QString& path) {
     QPointer<PromDownloadDialog> self(this);
     TransferHooks hooks;
-    hooks.progress = [self](const QString& marks) {
-        if (self) self->progress_->setText(marks);
-    };
-    hooks.progressFits = [self](const QString& marks) {
-        return self && MarksFit(self->progress_, marks);
-    };
+    ShowTransferIn(this, transfer_, cancelButton_, &busy_, SplitPath(path).file, hooks);
     hooks.cancelRequested = [self] { return !self || self->cancel_; };
-    hooks.closeDialog = [self] {
-        if (self) self->busy_ = false, self->close();
-    };
-    hooks.finishing = [self] {
-        if (!self) return;
-        self->progressLabel_->hide();
-        self->progress_->hide();
-        self->cancelButton_->hide();
-        self->wait_->hide();
-        self->ok_->show();
-    };
-    const QString name = SplitPath(path).file;
-    hooks.complete = [self, name] {
-        if (!self) return;
-        self->completeLabel_->setText(self->completeLabel_->text() + name);
-        self->completeLabel_->show();
-    };
     busy_ = true;
     DownloadPromFile(context_.program, context_.link, path, hooks);
     if (self) self->busy_ = false;

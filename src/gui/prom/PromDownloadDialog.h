@@ -1,11 +1,10 @@
 #pragma once
 
 #include "gui/prom/PromCommands.h"
+#include "gui/prom/PromDialogParts.h"
 
 #include <QDialog>
 
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace kel::gui {
@@ -26,12 +25,8 @@ protected:
 
 private:
     PromContext context_;
-    QLabel* wait_;
-    QLabel* progressLabel_;
-    QLineEdit* progress_;
+    TransferProgress transfer_;
     QPushButton* cancelButton_;
-    QLabel* completeLabel_;
-    QPushButton* ok_;
     bool cancel_ = false;
     bool busy_ = false;
 };

@@ -51,29 +51,23 @@ PromUploadDialog::PromUploadDialog(const PromContext& context, QWidget* parent)
     cancel_->setObjectName(QStringLiteral("cmdCancel"));
     grid->addWidget(ok_, 6, 0);
     grid->addWidget(cancel_, 6, 1);
-    wait_ = NamedLabel(this, QStringLiteral("lblWait"), QStringLiteral("Please wait ..."));
-    grid->addWidget(wait_, 7, 0, 1, 2);
-    progressLabel_ = NamedLabel(this, QStringLiteral("lblProgress"), QStringLiteral("Progress"));
-    progress_ = new QLineEdit(this);
-    progress_->setObjectName(QStringLiteral("txtProgress"));
-    progress_->setReadOnly(true);
-    grid->addWidget(progressLabel_, 8, 0);
-    grid->addWidget(progress_, 8, 1);
-    completeLabel_ =
-        NamedLabel(this, QStringLiteral("lblComplete"), QStringLiteral("Transfer complete"));
-    complete_ = new QPushButton(QStringLiteral("OK"), this);
-    complete_->setObjectName(QStringLiteral("CmdComplete"));
-    grid->addWidget(completeLabel_, 9, 0);
-    grid->addWidget(complete_, 9, 1);
+    CreateProgressRow(this, transfer_);
+    grid->addWidget(transfer_.wait, 7, 0, 1, 2);
+    grid->addWidget(transfer_.progressLabel, 8, 0);
+    grid->addWidget(transfer_.progress, 8, 1);
+    CreateCompleteRow(this, transfer_, QStringLiteral("Transfer complete"),
+                      QStringLiteral("CmdComplete"));
+    grid->addWidget(transfer_.completeLabel, 9, 0);
+    grid->addWidget(transfer_.done, 9, 1);
 
-    progressLabel_->hide();
-    progress_->hide();
-    complete_->hide();
-    completeLabel_->hide();
-    wait_->hide();
+    transfer_.progressLabel->hide();
+    transfer_.progress->hide();
+    transfer_.done->hide();
+    transfer_.completeLabel->hide();
+    transfer_.wait->hide();
     connect(ok_, &QPushButton::clicked, this, &PromUploadDialog::OkClicked);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
-    connect(complete_, &QPushButton::clicked, this, &QDialog::close);
+    connect(transfer_.done, &QPushButton::clicked, this, &QDialog::close);
     PlaceOverMainWindow(this, context_.mainWindow);
 }
 
@@ -96,7 +90,7 @@ void PromUploadDialog::OkClicked() {
     ok_->hide();
     cancel_->hide();
     instructions_->hide();
-    wait_->show();
+    transfer_.wait->show();
 
     UploadRequest request;
     request.start = *start;
@@ -108,32 +102,15 @@ void PromUploadDialog::OkClicked() {
 
     QPointer<PromUploadDialog> self(this);
     TransferHooks hooks;
+    // The complete line names no file: the name stays in its box.
+    ShowTransferIn(this, transfer_, cancel_, &busy_, QString(), hooks);
     hooks.busy = [self] {
         if (!self) return;
-        self->progressLabel_->show();
-        self->progress_->show();
-    };
-    hooks.progress = [self](const QString& text) {
-        if (self) self->progress_->setText(text);
+        self->transfer_.progressLabel->show();
+        self->transfer_.progress->show();
     };
     hooks.fileNameChanged = [self](const QString& name) {
         if (self) self->input_[2]->setText(name);
-    };
-    hooks.focusDialog = [self] {
-        if (self) self->activateWindow();
-    };
-    hooks.closeDialog = [self] {
-        if (self) self->busy_ = false, self->close();
-    };
-    hooks.finishing = [self] {
-        if (!self) return;
-        self->progressLabel_->hide();
-        self->progress_->hide();
-        self->wait_->hide();
-        self->complete_->show();
-    };
-    hooks.complete = [self] {
-        if (self) self->completeLabel_->show();
     };
     busy_ = true;
     UploadPromFile(context_.program, context_.link, context_.engine, request, hooks);

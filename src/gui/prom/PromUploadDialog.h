@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/prom/PromCommands.h"
+#include "gui/prom/PromDialogParts.h"
 
 #include <QDialog>
 
@@ -34,11 +35,7 @@ private:
     QRadioButton* format_[2];
     QPushButton* ok_;
     QPushButton* cancel_;
-    QLabel* wait_;
-    QLabel* progressLabel_;
-    QLineEdit* progress_;
-    QLabel* completeLabel_;
-    QPushButton* complete_;
+    TransferProgress transfer_;
     bool busy_ = false;
 };
 

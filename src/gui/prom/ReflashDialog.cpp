@@ -10,7 +10,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -28,36 +27,30 @@ ReflashDialog::ReflashDialog(const PromContext& context, QWidget* parent)
     cancel_->setObjectName(QStringLiteral("cmdCancel"));
     help_ = new QPushButton(QStringLiteral("Help"), this);
     help_->setObjectName(QStringLiteral("cmdHelp"));
-    wait_ = NamedLabel(this, QStringLiteral("lblWait"), QStringLiteral("Please wait ..."));
-    progressLabel_ = NamedLabel(this, QStringLiteral("lblProgress"), QStringLiteral("Progress"));
-    progress_ = new QLineEdit(this);
-    progress_->setObjectName(QStringLiteral("txtProgress"));
-    progress_->setReadOnly(true);
-    progress_->setMinimumWidth(240);
-    completeLabel_ =
-        NamedLabel(this, QStringLiteral("lblComplete"),
-                   QStringLiteral("KEL4810F Flash memory now contains the program in the file "));
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("cmdOK"));
+    CreateProgressRow(this, transfer_);
+    transfer_.progress->setMinimumWidth(240);
+    CreateCompleteRow(this, transfer_,
+                      QStringLiteral("KEL4810F Flash memory now contains the program in the file "),
+                      QStringLiteral("cmdOK"));
     grid->addWidget(warning_, 0, 0, 1, 3);
     grid->addWidget(proceed_, 1, 0);
     grid->addWidget(cancel_, 1, 1);
     grid->addWidget(help_, 1, 2);
-    grid->addWidget(wait_, 2, 0, 1, 3);
-    grid->addWidget(progressLabel_, 3, 0);
-    grid->addWidget(progress_, 3, 1, 1, 2);
-    grid->addWidget(completeLabel_, 4, 0, 1, 3);
-    grid->addWidget(ok_, 5, 2);
-    for (QWidget* w : {static_cast<QWidget*>(wait_), static_cast<QWidget*>(progressLabel_),
-                       static_cast<QWidget*>(progress_), static_cast<QWidget*>(completeLabel_),
-                       static_cast<QWidget*>(ok_)})
+    grid->addWidget(transfer_.wait, 2, 0, 1, 3);
+    grid->addWidget(transfer_.progressLabel, 3, 0);
+    grid->addWidget(transfer_.progress, 3, 1, 1, 2);
+    grid->addWidget(transfer_.completeLabel, 4, 0, 1, 3);
+    grid->addWidget(transfer_.done, 5, 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{transfer_.wait, transfer_.progressLabel,
+                                                      transfer_.progress, transfer_.completeLabel,
+                                                      transfer_.done})
         w->hide();
     connect(proceed_, &QPushButton::clicked, this, &ReflashDialog::Proceed);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
     connect(help_, &QPushButton::clicked, this, [this] {
         if (context_.contextHelp) context_.contextHelp(QStringLiteral("reflashkel4810f"));
     });
-    connect(ok_, &QPushButton::clicked, this, &QDialog::close);
+    connect(transfer_.done, &QPushButton::clicked, this, &QDialog::close);
     PlaceOverMainWindow(this, context_.mainWindow);
 }
 
@@ -66,9 +59,9 @@ void ReflashDialog::Proceed() {
     cancel_->hide();
     proceed_->hide();
     help_->hide();
-    progress_->show();
-    progressLabel_->show();
-    wait_->show();
+    transfer_.progress->show();
+    transfer_.progressLabel->show();
+    transfer_.wait->show();
     context_.report.ResetReport();
     const QString path = ChooseFlashFile(context_.program);
     // Cancelling the file choice closes the dialog rather than leaving it busy.
@@ -78,32 +71,7 @@ void ReflashDialog::Proceed() {
     }
     QPointer<ReflashDialog> self(this);
     TransferHooks hooks;
-    hooks.progress = [self](const QString& text) {
-        if (self) self->progress_->setText(text);
-    };
-    hooks.progressFits = [self](const QString& marks) {
-        return self && MarksFit(self->progress_, marks);
-    };
-    hooks.focusDialog = [self] {
-        if (self) self->activateWindow();
-    };
-    hooks.closeDialog = [self] {
-        if (self) self->busy_ = false, self->close();
-    };
-    hooks.finishing = [self] {
-        if (!self) return;
-        self->progressLabel_->hide();
-        self->progress_->hide();
-        self->cancel_->hide();
-        self->wait_->hide();
-        self->ok_->show();
-    };
-    const QString name = SplitPath(path).file;
-    hooks.complete = [self, name] {
-        if (!self) return;
-        self->completeLabel_->setText(self->completeLabel_->text() + name);
-        self->completeLabel_->show();
-    };
+    ShowTransferIn(this, transfer_, cancel_, &busy_, SplitPath(path).file, hooks);
     busy_ = true;
     ReflashBoard(context_.program, context_.link, context_.engine, path, hooks);
     if (self) self->busy_ = false;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "gui/prom/PromCommands.h"
+#include "gui/prom/PromDialogParts.h"
 
 #include <QDialog>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace kel::gui {
@@ -28,11 +28,7 @@ private:
     QPushButton* proceed_;
     QPushButton* cancel_;
     QPushButton* help_;
-    QLabel* wait_;
-    QLabel* progressLabel_;
-    QLineEdit* progress_;
-    QLabel* completeLabel_;
-    QPushButton* ok_;
+    TransferProgress transfer_;
     bool busy_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "gui/common/BusyPointer.h"
 #include "gui/common/DisplayFont.h"
 #include "gui/common/SettingsColour.h"
+#include "gui/common/WidgetColours.h"
 #include "gui/editor/PrintRenderer.h"
 #include "gui/editor/PrintService.h"
 
@@ -148,15 +149,8 @@ void WordsWindow::ApplyColours() {
     const QColor text = ColourOf(program_.settings.ReportForeground);
     for (QWidget* w : {static_cast<QWidget*>(lblWait_), static_cast<QWidget*>(lblMaking_),
                        static_cast<QWidget*>(txtWords_), static_cast<QWidget*>(txtFile_),
-                       static_cast<QWidget*>(txtReferences_), static_cast<QWidget*>(body_)}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, back);
-        p.setColor(QPalette::Base, back);
-        p.setColor(QPalette::WindowText, text);
-        p.setColor(QPalette::Text, text);
-        w->setPalette(p);
-        w->setAutoFillBackground(true);
-    }
+                       static_cast<QWidget*>(txtReferences_), static_cast<QWidget*>(body_)})
+        PaintInColours(w, back, text);
     QPalette p = cmdESC_->palette();
     p.setColor(QPalette::Button, back);
     cmdESC_->setPalette(p);
