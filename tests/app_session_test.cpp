@@ -139,6 +139,20 @@ TEST_F(SessionTest, AFileGoneSinceIsPassedOverWithoutAMessage) {
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join("|").toStdString();
 }
 
+TEST_F(SessionTest, AFileCutShortSinceHasItsCaretOnItsLastLine) {
+    RunAndClose();
+    // SECOND's caret was on line 32; another program leaves it 10 lines.
+    QByteArray lines;
+    for (int i = 1; i <= 10; ++i) lines += ": V" + QByteArray::number(i) + " ;\r\n";
+    ASSERT_TRUE(test::WriteFileBytes(second, lines));
+    auto w = Start();
+    gui::EditorWindow* b = Showing(*w, second);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(CaretLine(b), b->text()->blockCount() - 1);
+    EXPECT_GE(CaretLine(b), 9);
+    EXPECT_EQ(CaretLine(Showing(*w, first)), 7);
+}
+
 TEST_F(SessionTest, WithRestoreSessionOffNothingComesBack) {
     RunAndClose();
     const QString ini = host.windowsFolder + "KEL-PC.INI";

@@ -64,7 +64,9 @@ void RestoreSession(EditorWorkspace& workspace, const QList<SessionWindow>& wind
         if (s.geometry.isValid()) window->setGeometry(s.geometry);
         if (s.shape == SessionWindow::Shape::Maximised) window->showMaximized();
         if (s.shape == SessionWindow::Shape::Minimised) window->showMinimized();
-        EditorNavigation::GoToLine(*window, s.caretLine);
+        // A file cut short since keeps the caret on its last line.
+        EditorNavigation::GoToLine(*window,
+                                   std::min(s.caretLine, window->text()->blockCount() - 1));
         front = window;
     }
     if (!front) return;
