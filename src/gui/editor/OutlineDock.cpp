@@ -62,9 +62,14 @@ OutlineDock& OutlineDock::Install(EditorWorkspace& workspace) {
         QObject::connect(text, &QPlainTextEdit::cursorPositionChanged, dock, [dock, w] {
             if (dock->window_ == w) dock->FollowCaret();
         });
-        // The guarded pointer may or may not be cleared yet when the window goes.
-        QObject::connect(&window, &QObject::destroyed, dock, [dock, w] {
-            if (!dock->window_ || dock->window_ == w) dock->Follow(nullptr);
+        // The guarded pointer may or may not be cleared yet when the window
+        // goes; while it is not, it must not be read (the object is no longer
+        // an EditorWindow), so the window is known by the object it was.
+        QObject::connect(&window, &QObject::destroyed, dock, [dock](QObject* gone) {
+            if (dock->window_.isNull() || dock->followed_ == gone) {
+                dock->window_.clear();
+                dock->Follow(nullptr);
+            }
         });
         if (QAction* item = window.action("mnuDOutline")) item->setChecked(dock->isVisible());
     });
@@ -72,8 +77,9 @@ OutlineDock& OutlineDock::Install(EditorWorkspace& workspace) {
 }
 
 void OutlineDock::Follow(EditorWindow* window) {
-    if (window == window_ && window) return;
+    if (window && window == window_) return;
     window_ = window;
+    followed_ = window;
     timer_->stop();
     stale_ = true;
     if (isVisible() || !window_) Rescan();

@@ -51,6 +51,7 @@ private:
     QListWidget* list_ = nullptr;
     QTimer* timer_ = nullptr;
     QPointer<EditorWindow> window_;
+    const QObject* followed_ = nullptr;  // window_ as an object, for its destroyed signal
     QList<OutlineEntry> entries_;
     bool stale_ = true;  // the text changed since the last scan
     int scans_ = 0;
