@@ -54,13 +54,6 @@ protected:
     void Touch(const QString& name, const QByteArray& content = "old\r\n") {
         ASSERT_TRUE(test::WriteFileBytes(Disk(name), content));
     }
-    void Run(EditorWindow* w, const char* item) {
-        QAction* a = w->action(item);
-        ASSERT_NE(a, nullptr);
-        ASSERT_TRUE(a->isEnabled()) << item;
-        a->trigger();
-        QApplication::processEvents();
-    }
     QStringList RecentFiles() {
         IniFile ini;
         ini.Load(program().SettingsFilePath());
@@ -78,7 +71,7 @@ TEST_F(BackupRestoreTest, FirstBackupIsSuggestedAs001AndWrittenAsACopy) {
     w->SetText(": A ;   \r\n: B ;");
     const QString caption = w->caption();
     const QStringList recentBefore = RecentFiles();
-    Run(w, "mnuFBackup");
+    RunMenuItem(w, "mnuFBackup");
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].title, kProgramTitle);
     EXPECT_EQ(asked[0].prompt,
@@ -96,7 +89,7 @@ TEST_F(BackupRestoreTest, BackupFollowsTheHighestAndRestorePreselectsIt) {
     Touch("demo.001.kel", "one\r\n");
     Touch("DEMO.003.KEL", "three\r\n");
     EditorWindow* w = Open("DEMO.KEL", "current\r\n");
-    Run(w, "mnuFBackup");
+    RunMenuItem(w, "mnuFBackup");
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].initial, "DEMO.004.KEL");
     EXPECT_EQ(test::ReadFileBytes(Disk("DEMO.004.KEL")), "current\r\n");
@@ -107,7 +100,7 @@ TEST_F(BackupRestoreTest, BackupFollowsTheHighestAndRestorePreselectsIt) {
     EXPECT_EQ(frame->objectName(), "fraBackups");
     EXPECT_EQ(frame->title(), "Choose file to replace current source code");
     EXPECT_TRUE(frame->isHidden());
-    Run(w, "mnuFRestore");
+    RunMenuItem(w, "mnuFRestore");
     EXPECT_TRUE(frame->isVisible());
     QListWidget* list = w->findChild<QListWidget*>("lstBackups");
     ASSERT_NE(list, nullptr);
@@ -122,7 +115,7 @@ TEST_F(BackupRestoreTest, BackupFollowsTheHighestAndRestorePreselectsIt) {
 TEST_F(BackupRestoreTest, Backup999RefusesEvenWithLowerNumbersFree) {
     Touch("DEMO.999.KEL");
     EditorWindow* w = Open("DEMO.KEL", "x\r\n");
-    Run(w, "mnuFBackup");
+    RunMenuItem(w, "mnuFBackup");
     EXPECT_TRUE(asked.isEmpty());
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_EQ(prompter.lastText(),
@@ -132,14 +125,14 @@ TEST_F(BackupRestoreTest, Backup999RefusesEvenWithLowerNumbersFree) {
 
 TEST_F(BackupRestoreTest, OtherExtensionsAndFolderDotsFollowTheStemRule) {
     EditorWindow* notes = Open("NOTES.TXT", "n\r\n");
-    Run(notes, "mnuFBackup");
+    RunMenuItem(notes, "mnuFBackup");
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].initial, "NOTES.001.KEL");
     EXPECT_TRUE(QFile::exists(Disk("NOTES.001.KEL")));
 
     // The only "." is in the folder name: the backups go beside that folder.
     EditorWindow* test = Open("MY.DIR/TEST", "t\r\n");
-    Run(test, "mnuFBackup");
+    RunMenuItem(test, "mnuFBackup");
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[1].initial, "MY.001.KEL");
     EXPECT_EQ(test::ReadFileBytes(Disk("MY.001.KEL")), "t\r\n");
@@ -149,14 +142,14 @@ TEST_F(BackupRestoreTest, AnotherNameIsWrittenInTheSourceFolderAndCancelWritesNo
     EditorWindow* w = Open("DEMO.KEL", "x\r\n");
     acceptSuggestion = false;
     typed = QStringLiteral("KEEP.KEL");
-    Run(w, "mnuFBackup");
+    RunMenuItem(w, "mnuFBackup");
     EXPECT_EQ(test::ReadFileBytes(Disk("KEEP.KEL")), "x\r\n");
     EXPECT_FALSE(QFile::exists(Disk("DEMO.001.KEL")));
 
     typed = std::nullopt;  // Cancel
-    Run(w, "mnuFBackup");
+    RunMenuItem(w, "mnuFBackup");
     typed = QString();  // an empty answer
-    Run(w, "mnuFBackup");
+    RunMenuItem(w, "mnuFBackup");
     EXPECT_EQ(asked.size(), 3);
     EXPECT_EQ(QDir(Disk("")).entryList(QDir::Files).size(), 2);  // demo.kel, KEEP.KEL
 }
@@ -164,10 +157,10 @@ TEST_F(BackupRestoreTest, AnotherNameIsWrittenInTheSourceFolderAndCancelWritesNo
 TEST_F(BackupRestoreTest, UntitledAndEmptyWindowsAreRefused) {
     EditorWindow* untitled = NewWindow();
     untitled->SetText("x");
-    Run(untitled, "mnuFBackup");
-    Run(untitled, "mnuFRestore");
+    RunMenuItem(untitled, "mnuFBackup");
+    RunMenuItem(untitled, "mnuFRestore");
     EditorWindow* empty = Open("EMPTY.KEL", "");
-    Run(empty, "mnuFBackup");
+    RunMenuItem(empty, "mnuFBackup");
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(prompter.texts(),
               (QStringList{"Name the source file with 'Save As' before using 'Backup'",
@@ -181,7 +174,7 @@ TEST_F(BackupRestoreTest, RestoreOkReplacesTheTextMarksChangedAndKeepsTheCaption
     EditorWindow* w = Open("DEMO.KEL", "current\r\n");
     const QString caption = w->caption();
     ASSERT_FALSE(w->changed());
-    Run(w, "mnuFRestore");
+    RunMenuItem(w, "mnuFRestore");
     prompter.answers = {PromptAnswer::Yes};
     QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     ASSERT_EQ(prompter.boxes.size(), 1);
@@ -198,14 +191,14 @@ TEST_F(BackupRestoreTest, RestoreOkReplacesTheTextMarksChangedAndKeepsTheCaption
 TEST_F(BackupRestoreTest, RestoreAnsweredNoOrCancelledLeavesTheText) {
     Touch("DEMO.001.KEL", "backup\r\n");
     EditorWindow* w = Open("DEMO.KEL", "current\r\n");
-    Run(w, "mnuFRestore");
+    RunMenuItem(w, "mnuFRestore");
     prompter.answers = {PromptAnswer::No};
     QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     EXPECT_EQ(w->Text(), "current\r\n");
     EXPECT_FALSE(w->changed());
     EXPECT_TRUE(BackupCommands::FrameOf(*w)->isHidden());
 
-    Run(w, "mnuFRestore");
+    RunMenuItem(w, "mnuFRestore");
     EXPECT_TRUE(BackupCommands::FrameOf(*w)->isVisible());
     QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
     EXPECT_TRUE(BackupCommands::FrameOf(*w)->isHidden());
@@ -215,7 +208,7 @@ TEST_F(BackupRestoreTest, RestoreAnsweredNoOrCancelledLeavesTheText) {
 
 TEST_F(BackupRestoreTest, RestoreWithoutBackupsSaysSo) {
     EditorWindow* w = Open("DEMO.KEL", "current\r\n");
-    Run(w, "mnuFRestore");
+    RunMenuItem(w, "mnuFRestore");
     EXPECT_EQ(prompter.lastText(), "No backups have been made of " + w->caption());
     EXPECT_TRUE(BackupCommands::FrameOf(*w)->isHidden());
 }
@@ -238,7 +231,7 @@ TEST_F(BackupRestoreTest, TheProgramsInputBoxOffersTheSuggestion) {
         QTimer::singleShot(10, answer);
     };
     QTimer::singleShot(0, answer);
-    Run(w, "mnuFBackup");
+    RunMenuItem(w, "mnuFBackup");
     EXPECT_EQ(shownPrompt, "Enter backup file name, the one suggested is the next in sequence.");
     EXPECT_EQ(shownText, "DEMO.001.KEL");
     EXPECT_EQ(test::ReadFileBytes(Disk("TYPED.KEL")), "x\r\n");
@@ -257,8 +250,8 @@ TEST_F(BackupRestoreTest, TheNameBoxShowsItsTitleAndPromptAndCancelMakesNoBackup
             const QFontMetrics metrics = top->fontMetrics();
             EXPECT_EQ(top->windowTitle(), kProgramTitle);
             // Room for the title beside the frame's buttons.
-            EXPECT_GE(top->width(), metrics.horizontalAdvance(kProgramTitle) +
-                                        6 * metrics.averageCharWidth());
+            EXPECT_GE(top->width(),
+                      metrics.horizontalAdvance(kProgramTitle) + 6 * metrics.averageCharWidth());
             auto* label = top->findChild<QLabel*>("lblInputBox");
             EXPECT_GE(label->height(), label->heightForWidth(label->width()));
             EXPECT_LE(label->height(), 3 * metrics.lineSpacing() + 2 * label->margin() + 4);
@@ -270,7 +263,7 @@ TEST_F(BackupRestoreTest, TheNameBoxShowsItsTitleAndPromptAndCancelMakesNoBackup
         QTimer::singleShot(10, cancel);
     };
     QTimer::singleShot(0, cancel);
-    Run(w, "mnuFBackup");
+    RunMenuItem(w, "mnuFBackup");
     EXPECT_TRUE(seen);
     EXPECT_FALSE(QFile::exists(Disk("DEMO.001.KEL")));
 }

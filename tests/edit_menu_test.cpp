@@ -24,31 +24,24 @@ protected:
         w->SetSelection(start, length);
         return w;
     }
-    void Menu(EditorWindow* w, const char* item) {
-        QAction* action = w->action(item);
-        ASSERT_NE(action, nullptr) << item;
-        ASSERT_TRUE(action->isEnabled()) << item;
-        action->trigger();
-        QApplication::processEvents();
-    }
 };
 
 }  // namespace
 
 TEST_F(EditMenuTest, DeleteRemovesCrLfTogetherAndDoesNothingAtTheEnd) {
     EditorWindow* w = WindowWith("AB\r\nCD", 2);
-    Menu(w, "mnuEDelete");
+    RunMenuItem(w, "mnuEDelete");
     EXPECT_EQ(w->Text(), "ABCD");
     EXPECT_EQ(w->SelStart(), 2);
     EXPECT_TRUE(w->changed());
 
     w->SetSelection(4, 0);
-    Menu(w, "mnuEDelete");
+    RunMenuItem(w, "mnuEDelete");
     EXPECT_EQ(w->Text(), "ABCD");
     EXPECT_TRUE(prompter.boxes.isEmpty());
 
     w->SetSelection(0, 0);
-    Menu(w, "mnuEDelete");
+    RunMenuItem(w, "mnuEDelete");
     EXPECT_EQ(w->Text(), "BCD");
 }
 
@@ -73,24 +66,24 @@ TEST_F(EditMenuTest, InvertCaseOfTheSelection) {
 
 TEST_F(EditMenuTest, SelectAllAndDateAndTime) {
     EditorWindow* w = WindowWith("\\ made\r\n: X ;", 3);
-    Menu(w, "mnuESelectAll");
+    RunMenuItem(w, "mnuESelectAll");
     EXPECT_EQ(w->SelStart(), 0);
     EXPECT_EQ(w->SelLength(), 13);
 
     w->SetSelection(2, 4);  // "made" is replaced
-    Menu(w, "mnuEDateTime");
+    RunMenuItem(w, "mnuEDateTime");
     EXPECT_EQ(w->Text(), "\\ 03 Mar 05  09:07\r\n: X ;");
     EXPECT_EQ(w->action("mnuEDateTime")->text(), "&Date and time ");
 }
 
 TEST_F(EditMenuTest, CutCopyPasteThroughTheClipboard) {
     EditorWindow* w = WindowWith("ONE\r\nTWO", 2, 4);
-    Menu(w, "mnuECopy");
+    RunMenuItem(w, "mnuECopy");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "E\r\nT");
-    Menu(w, "mnuECut");
+    RunMenuItem(w, "mnuECut");
     EXPECT_EQ(w->Text(), "ONWO");
     w->SetSelection(4, 0);
-    Menu(w, "mnuEPaste");
+    RunMenuItem(w, "mnuEPaste");
     EXPECT_EQ(w->Text(), "ONWOE\r\nT");
     EXPECT_EQ(w->SelStart(), 8);
 }
@@ -98,13 +91,13 @@ TEST_F(EditMenuTest, CutCopyPasteThroughTheClipboard) {
 TEST_F(EditMenuTest, PasteIgnoresAnEmptyOrNonTextClipboard) {
     EditorWindow* w = WindowWith("KEEP", 1, 2);
     QGuiApplication::clipboard()->clear();
-    Menu(w, "mnuEPaste");
+    RunMenuItem(w, "mnuEPaste");
     EXPECT_EQ(w->Text(), "KEEP");
 
     auto* image = new QMimeData;
     image->setData("image/png", QByteArray("\x89PNG", 4));
     QGuiApplication::clipboard()->setMimeData(image);
-    Menu(w, "mnuEPaste");
+    RunMenuItem(w, "mnuEPaste");
     EXPECT_EQ(w->Text(), "KEEP");
     EXPECT_EQ(w->SelStart(), 1);
     EXPECT_EQ(w->SelLength(), 2);

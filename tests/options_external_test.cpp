@@ -188,13 +188,6 @@ protected:
         editor = WriteStandIn(dir.path() + "/bin/editor");
         program().settings.ExternalEditor = editor;
     }
-    void Run(gui::EditorWindow* w, const char* item) {
-        QAction* a = w->action(item);
-        ASSERT_NE(a, nullptr) << item;
-        ASSERT_TRUE(a->isEnabled()) << item;
-        a->trigger();
-        QApplication::processEvents();
-    }
 };
 
 }  // namespace
@@ -206,7 +199,7 @@ TEST_F(ExternalMenuTest, TheWindowShowingTheFileClosesBeforeTheEditorStartsOnIt)
     ASSERT_TRUE(shown);
     gui::EditorWindow* other = NewWindow();
     program().settings.CurrentFile = name;
-    Run(other, "mnuFExternal");
+    RunMenuItem(other, "mnuFExternal");
     QApplication::processEvents();
     EXPECT_TRUE(!shown || workspace->table().Slot(1).free);
     EXPECT_EQ(workspace->OpenEditors().size(), 1);
@@ -218,7 +211,7 @@ TEST_F(ExternalMenuTest, TheWindowShowingTheFileClosesBeforeTheEditorStartsOnIt)
 TEST_F(ExternalMenuTest, NoCurrentFileStartsTheEditorAloneFromTheMenu) {
     gui::EditorWindow* w = NewWindow();
     program().settings.CurrentFile = "Not Used";
-    Run(w, "mnuFExternal");
+    RunMenuItem(w, "mnuFExternal");
     const auto args = RecordedArguments(editor);
     ASSERT_TRUE(args.has_value());
     EXPECT_TRUE(args->isEmpty());
@@ -229,7 +222,7 @@ TEST_F(ExternalMenuTest, RomUpdatesOfTheManualMenuOpenTheBoardsText) {
     program().settings.ComputerType = "7731Fig";
     ASSERT_TRUE(test::WriteFileBytes(dir.path() + "/lib/_UPDATES.KEL", "7731 notes"));
     program().settings.ExtraSearchPaths = dir.path() + "/lib/;";
-    Run(NewWindow(), "mnuMRomUpdates");
+    RunMenuItem(NewWindow(), "mnuMRomUpdates");
     const auto args = RecordedArguments(editor);
     ASSERT_TRUE(args.has_value());
     ASSERT_EQ(args->size(), 1);

@@ -29,13 +29,6 @@ protected:
         EditorOptionsCommands::Install(*workspace);
         for (int i = 0; i < 3; ++i) windows << NewWindow();
     }
-    void Run(EditorWindow* w, const char* item) {
-        QAction* a = w->action(item);
-        ASSERT_NE(a, nullptr) << item;
-        ASSERT_TRUE(a->isEnabled()) << item;
-        a->trigger();
-        QApplication::processEvents();
-    }
     Settings Saved() {
         Settings s;
         ReadSettings(s, program().SettingsFilePath());
@@ -48,16 +41,16 @@ protected:
 
 TEST_F(OptionsMenuTest, QuietKeepsEveryWindowsCheckMarkInStep) {
     ASSERT_EQ(program().settings.Quiet, "OFF");
-    Run(windows[1], "mnuOQuiet");
+    RunMenuItem(windows[1], "mnuOQuiet");
     EXPECT_EQ(program().settings.Quiet, "ON");
     EXPECT_EQ(Saved().Quiet, "ON");
     for (EditorWindow* w : windows) EXPECT_TRUE(w->action("mnuOQuiet")->isChecked());
-    Run(windows[2], "mnuOQuiet");
+    RunMenuItem(windows[2], "mnuOQuiet");
     EXPECT_EQ(program().settings.Quiet, "OFF");
     EXPECT_EQ(Saved().Quiet, "OFF");
     for (EditorWindow* w : windows) EXPECT_FALSE(w->action("mnuOQuiet")->isChecked());
     // A window made later takes the mark from the setting.
-    Run(windows[0], "mnuOQuiet");
+    RunMenuItem(windows[0], "mnuOQuiet");
     EXPECT_TRUE(NewWindow()->action("mnuOQuiet")->isChecked());
 }
 
@@ -67,7 +60,7 @@ TEST_F(OptionsMenuTest, UseOfTabChecksOneItemInEveryWindow) {
         int spaces;
     } choices[] = {{"mnuOTab3", 3}, {"mnuOTab2", 2}, {"mnuOTab4", 4}, {"mnuOTab0", 0}};
     for (const auto& c : choices) {
-        Run(windows[c.spaces % 3], c.item);
+        RunMenuItem(windows[c.spaces % 3], c.item);
         EXPECT_EQ(program().settings.TabSpaces, QString::number(c.spaces));
         EXPECT_EQ(program().run.TabWidth, c.spaces);
         EXPECT_EQ(Saved().TabSpaces, QString::number(c.spaces));
@@ -85,7 +78,7 @@ TEST_F(OptionsMenuTest, ColoursGoToEveryWindowAndAreStoredAsComponents) {
         asked.append({preset, title});
         return QColor(16, 32, 48);
     };
-    Run(windows[0], "mnuOCBackground");
+    RunMenuItem(windows[0], "mnuOCBackground");
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].second, "Source code background color");
     EXPECT_EQ(asked[0].first, QColor(255, 255, 0));  // the default yellow of the window
@@ -102,7 +95,7 @@ TEST_F(OptionsMenuTest, ColoursGoToEveryWindowAndAreStoredAsComponents) {
         asked.append({preset, title});
         return preset;
     };
-    Run(windows[2], "mnuOCText");
+    RunMenuItem(windows[2], "mnuOCText");
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[1].second, "Source code foreground color");
     EXPECT_EQ(asked[1].first, QColor(0, 0, 0));
@@ -118,7 +111,7 @@ TEST_F(OptionsMenuTest, MonospacedFontGivesNoMessageProportionalOneIsAppliedWith
         presets.append(preset);
         return next;
     };
-    Run(windows[0], "mnuOFont");
+    RunMenuItem(windows[0], "mnuOFont");
     ASSERT_EQ(presets.size(), 1);
     EXPECT_EQ(presets[0].name, "Courier New");  // from the settings
     EXPECT_EQ(presets[0].size, 10);
@@ -126,7 +119,7 @@ TEST_F(OptionsMenuTest, MonospacedFontGivesNoMessageProportionalOneIsAppliedWith
     EXPECT_EQ(Saved().FontSize, "12");
 
     next = FontChoice{"Arial", true, 11};
-    Run(windows[1], "mnuOFont");
+    RunMenuItem(windows[1], "mnuOFont");
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_EQ(prompter.boxes[0].icon, PromptIcon::Information);
     EXPECT_EQ(prompter.lastText(),
@@ -167,7 +160,7 @@ TEST(FontDialog, SizesAreLimitedToEightToSixteenAndCancelKeepsThePreset) {
 TEST_F(OptionsMenuTest, ChoosingTheExternalEditorIsSavedCancelKeepsIt) {
     program().settings.ExternalEditor = "/usr/bin/xdg-open";
     prompter.files = {"/opt/editors/myedit"};
-    Run(windows[0], "mnuOExternal");
+    RunMenuItem(windows[0], "mnuOExternal");
     ASSERT_EQ(prompter.fileRequests.size(), 1);
     EXPECT_EQ(prompter.fileRequests[0].kind, FileChoice::Kind::Open);
     EXPECT_EQ(prompter.fileRequests[0].title, "External editor");
@@ -176,7 +169,7 @@ TEST_F(OptionsMenuTest, ChoosingTheExternalEditorIsSavedCancelKeepsIt) {
     EXPECT_EQ(prompter.fileRequests[0].fileName, "xdg-open");
     EXPECT_EQ(program().settings.ExternalEditor, "/opt/editors/myedit");
     EXPECT_EQ(Saved().ExternalEditor, "/opt/editors/myedit");
-    Run(windows[1], "mnuOExternal");  // cancelled
+    RunMenuItem(windows[1], "mnuOExternal");  // cancelled
     EXPECT_EQ(program().settings.ExternalEditor, "/opt/editors/myedit");
 }
 

@@ -37,13 +37,6 @@ protected:
             return true;
         };
     }
-    void Menu(EditorWindow* w, const char* item) {
-        QAction* action = w->action(item);
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
-        QApplication::processEvents();
-    }
     // The source fixture copied to the test folder, opened in a window.
     EditorWindow* OpenCopy(QString& name) {
         const QString path = dir.filePath("tables.kel");
@@ -99,7 +92,7 @@ TEST_F(PrintEditorTest, CancelledDialogPrintsNothing) {
     QString name;
     EditorWindow* w = OpenCopy(name);
     acceptDialog = false;
-    Menu(w, "mnuFPrint");
+    RunMenuItem(w, "mnuFPrint");
     EXPECT_EQ(dialogs.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_TRUE(prompter.boxes.isEmpty());
@@ -110,7 +103,7 @@ TEST_F(PrintEditorTest, UntitledWindowIsSavedFirstAndThenPrinted) {
     w->SetText(": SQ DUP * ;\r\n");
     const QString target = dir.filePath("SQ.KEL");
     prompter.files = {target};
-    Menu(w, "mnuFPrint");
+    RunMenuItem(w, "mnuFPrint");
     ASSERT_EQ(prompter.fileRequests.size(), 1);
     EXPECT_EQ(w->caption(), target.toUpper());
     EXPECT_TRUE(QFileInfo::exists(target));
@@ -123,7 +116,7 @@ TEST_F(PrintEditorTest, UntitledWindowIsSavedFirstAndThenPrinted) {
 TEST_F(PrintEditorTest, UntitledWindowWithSaveAsCancelledPrintsNothing) {
     EditorWindow* w = NewWindow();
     w->SetText(": SQ DUP * ;\r\n");
-    Menu(w, "mnuFPrint");  // no file scripted: the Save As dialog is cancelled
+    RunMenuItem(w, "mnuFPrint");  // no file scripted: the Save As dialog is cancelled
     EXPECT_EQ(prompter.fileRequests.size(), 1);
     EXPECT_TRUE(w->isUntitled());
     EXPECT_FALSE(QFileInfo::exists(pdf));
@@ -132,7 +125,7 @@ TEST_F(PrintEditorTest, UntitledWindowWithSaveAsCancelledPrintsNothing) {
 TEST_F(PrintEditorTest, PrintSetupShowsTheDialogAndPrintsNothing) {
     QString name;
     EditorWindow* w = OpenCopy(name);
-    Menu(w, "mnuFPrintSetup");
+    RunMenuItem(w, "mnuFPrintSetup");
     EXPECT_EQ(dialogs, QList<PrintService::DialogKind>{PrintService::DialogKind::Setup});
     EXPECT_FALSE(QFileInfo::exists(pdf));
     // The choice made there holds for the next print.
@@ -159,13 +152,13 @@ TEST_F(PrintEditorTest, PrintToFileProposesTheSourcesNameThenTheLastChoice) {
     QString name;
     EditorWindow* w = OpenCopy(name);
     ASSERT_NE(w, nullptr);
-    Menu(w, "mnuFPrint");
-    Menu(w, "mnuFPrint");
+    RunMenuItem(w, "mnuFPrint");
+    RunMenuItem(w, "mnuFPrint");
     ASSERT_TRUE(test::WriteFileBytes(dir.filePath("other.kel"), ": OTHER ;\r\n"));
     QString other = dir.filePath("other.kel").toUpper();
     EditorWindow* second = gui::LoadSourceFile(*workspace, other);
     ASSERT_NE(second, nullptr);
-    Menu(second, "mnuFPrint");
+    RunMenuItem(second, "mnuFPrint");
     EXPECT_EQ(proposed, QStringList({dir.filePath("tables.pdf"), chosenFolder + "/my-tables.pdf",
                                      chosenFolder + "/other.pdf"}));
     EXPECT_EQ(printer.docName(), "other.kel");

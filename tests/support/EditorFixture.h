@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,15 @@ protected:
         QTest::keyClick(w->text(), key, mods);
     }
     void Type(gui::EditorWindow* w, const QString& text) { QTest::keyClicks(w->text(), text); }
+    // Chooses a menu item of the window, which must be there and enabled,
+    // and lets its events run.
+    void RunMenuItem(gui::EditorWindow* w, const char* item) {
+        QAction* action = w->action(item);
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+        QApplication::processEvents();
+    }
 
     QTemporaryDir home{TestHome() + QStringLiteral("case-XXXXXX")};
     RecordingPrompter prompter;
