@@ -3,6 +3,7 @@
 #include "core/app/Startup.h"
 #include "gui/app/MainWindow.h"
 #include "gui/editor/EditorWindow.h"
+#include "gui/help/BrowserWindow.h"
 #include "gui/link/LinkHub.h"
 #include "gui/editor/EditorWorkspace.h"
 #include "support/MainWindowSupport.h"
@@ -58,6 +59,37 @@ TEST(StartupLayout, EditorWindowsLeaveTheReportInSight) {
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown == report || report->isAncestorOf(shown));
     }
+}
+
+// A window other than an editor (here the help) comes to the front whole when
+// made active: the report does not go back above it.
+TEST(StartupLayout, TheHelpWindowMadeActiveIsNotCoveredByTheReport) {
+    test::TestStartup start;
+    start.WriteCalibrated();
+    const auto window = start.StartHidden();
+    gui::MainWindow& w = *window;
+    w.show();
+    QCoreApplication::processEvents();
+
+    QMdiSubWindow* report = w.findChild<QMdiSubWindow*>(QStringLiteral("frmStatus"));
+    ASSERT_NE(report, nullptr);
+    auto* help = new gui::BrowserWindow(&w, QString());
+    help->show();
+    w.mdiArea()->setActiveSubWindow(help);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.mdiArea()->activeSubWindow(), help);
+    const QRect both = report->geometry().intersected(help->geometry());
+    ASSERT_FALSE(both.isEmpty());
+    QWidget* shown = w.mdiArea()->viewport()->childAt(both.center());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown == help || help->isAncestorOf(shown));
+
+    // An editor made active again has the report above it, as before.
+    gui::EditorWorkspace& editors = gui::EditorWorkspace::Of(w);
+    editors.ShowEditor(editors.CurrentEditor());
+    QCoreApplication::processEvents();
+    const QList<QMdiSubWindow*> order = w.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_GT(order.indexOf(report), order.indexOf(editors.CurrentEditorWindow()));
 }
 
 // Focus going from window to window moves nothing: the one menu bar keeps

@@ -7,6 +7,7 @@
 #include "core/base/Program.h"
 #include "core/compiler/CompileReport.h"
 #include "gui/common/DisplayFont.h"
+#include "gui/editor/EditorWindow.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -64,14 +65,16 @@ ReportWindow::ReportWindow(Program& program, CompileReport& report, QMdiArea* md
     if (mdi_) {
         mdi_->addSubWindow(this);
         // The report sits at the top right, where the editor windows (80
-        // columns wide) reach: it goes back above whichever window becomes
+        // columns wide) reach: it goes back above whichever editor becomes
         // active, so its lines are never hidden under the one being edited.
+        // Another window made active (the help, the words) comes to the
+        // front whole: the report would hide its title and its text.
         // Raising leaves the focus where it is; it waits for the activation
         // to finish, which raises the active window last.
         connect(
             mdi_, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* active) {
-                if (active && active != this && isVisible()) raise();
+                if (qobject_cast<EditorWindow*>(active) && isVisible()) raise();
             },
             Qt::QueuedConnection);
     }
