@@ -132,41 +132,31 @@ protected:
 
 }  // namespace
 
-TEST_F(SimWordSets, CoreExtension) {
-    RunWordSet(QStringLiteral("COREEXT"));
+// Each optional word set of the ANS board, by its test file's name.
+struct WordSetCase {
+    const char* name;  // the test's name
+    const char* file;  // tests/fixtures/sim/wordsets/<file>.KEL
+};
+
+void PrintTo(const WordSetCase& c, std::ostream* os) {
+    *os << c.file;
 }
 
-TEST_F(SimWordSets, DoubleNumber) {
-    RunWordSet(QStringLiteral("DOUBLE"));
+class SimWordSetFiles : public SimWordSets, public ::testing::WithParamInterface<WordSetCase> {};
+
+TEST_P(SimWordSetFiles, EveryTestPasses) {
+    RunWordSet(QString::fromLatin1(GetParam().file));
 }
 
-TEST_F(SimWordSets, Exception) {
-    RunWordSet(QStringLiteral("EXCEPT"));
-}
-
-TEST_F(SimWordSets, FacilityStructures) {
-    RunWordSet(QStringLiteral("STRUCT"));
-}
-
-TEST_F(SimWordSets, Locals) {
-    RunWordSet(QStringLiteral("LOCALS"));
-}
-
-TEST_F(SimWordSets, MemoryAllocation) {
-    RunWordSet(QStringLiteral("MEMORY"));
-}
-
-TEST_F(SimWordSets, SearchOrder) {
-    RunWordSet(QStringLiteral("SEARCH"));
-}
-
-TEST_F(SimWordSets, String) {
-    RunWordSet(QStringLiteral("STRING"));
-}
-
-TEST_F(SimWordSets, ProgrammingTools) {
-    RunWordSet(QStringLiteral("TOOLS"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    AnsBoard, SimWordSetFiles,
+    ::testing::Values(WordSetCase{"CoreExtension", "COREEXT"},
+                      WordSetCase{"DoubleNumber", "DOUBLE"}, WordSetCase{"Exception", "EXCEPT"},
+                      WordSetCase{"FacilityStructures", "STRUCT"}, WordSetCase{"Locals", "LOCALS"},
+                      WordSetCase{"MemoryAllocation", "MEMORY"},
+                      WordSetCase{"SearchOrder", "SEARCH"}, WordSetCase{"String", "STRING"},
+                      WordSetCase{"ProgrammingTools", "TOOLS"}),
+    [](const ::testing::TestParamInfo<WordSetCase>& info) { return std::string(info.param.name); });
 
 // gforth's test files that need only the standard's word sets, unchanged;
 // their "require" lines are skipped by a word of the harness.
