@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -14,10 +17,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -299,6 +304,47 @@ TEST(SimLink, CrOnlyRepliesHaveNoLineFeed) {
     PtyClient pc(sim.PtyPath());
     EXPECT_EQ(pc.Exchange("1 2 + .\r", " ok\r"), "1 2 + . 3  ok\r");
     EXPECT_EQ(pc.Read(200, ""), "");
+}
+
+// Whether process `pid` still runs (a zombie that only waits to be reaped
+// has ended).
+bool ProcessRuns(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+TEST(SimLink, TheBoardEndsWithTheProgramThatStartedIt) {
+    const char* kRole = "KELSIM_STARTER_ROLE";
+    if (qEnvironmentVariableIsSet(kRole)) {
+        // The starter: a board, its process id, and a death without clean-up.
+        SimProcess sim;
+        ASSERT_TRUE(sim.Start(QStringLiteral(KELSIM_EXE), {QStringLiteral("--pty")}));
+        std::printf("KELSIM %lld\n", static_cast<long long>(sim.ProcessId()));
+        std::fflush(stdout);
+        ::kill(::getpid(), SIGKILL);
+    }
+    QProcess starter;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kRole), QStringLiteral("1"));
+    starter.setProcessEnvironment(environment);
+    starter.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=SimLink.TheBoardEndsWithTheProgramThatStartedIt")});
+    ASSERT_TRUE(starter.waitForFinished(30000));
+    EXPECT_EQ(starter.exitStatus(), QProcess::CrashExit);
+    const QString out = QString::fromLocal8Bit(starter.readAllStandardOutput());
+    const qsizetype at = out.indexOf(QStringLiteral("KELSIM "));
+    ASSERT_GE(at, 0) << out.toStdString();
+    const qint64 pid = out.mid(at + 7).section(QLatin1Char('\n'), 0, 0).trimmed().toLongLong();
+    ASSERT_GT(pid, 0);
+    // A guard against a hung test, not a measure: the board goes at once.
+    QElapsedTimer clock;
+    clock.start();
+    while (ProcessRuns(pid) && clock.elapsed() < 20000) QThread::msleep(10);
+    EXPECT_FALSE(ProcessRuns(pid));
+    if (ProcessRuns(pid)) ::kill(static_cast<pid_t>(pid), SIGKILL);
 }
 
 TEST(SimLink, MinimumGapDropsCharactersOfABurst) {

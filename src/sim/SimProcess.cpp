@@ -2,10 +2,22 @@
 
 #include <QDeadlineTimer>
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+
+#include <csignal>
+#endif
+
 namespace kel::sim {
 
 bool SimProcess::Start(const QString& program, const QStringList& arguments, int timeoutMs) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef Q_OS_LINUX
+    // The board ends with the program that started it, also when that one
+    // crashes or is killed: it would otherwise run on for ever, holding the
+    // error output it shares, so whoever waits for that output end waits too.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
     process_.start(program, arguments);
     if (!process_.waitForStarted(timeoutMs)) {
         problem_ = process_.errorString();

@@ -23,6 +23,8 @@ public:
     // Waits up to timeoutMs for the program to end by itself.
     bool WaitForEnd(int timeoutMs);
     int ExitCode() const { return process_.exitCode(); }
+    // The running program's process id (0 when it is not running).
+    qint64 ProcessId() const { return process_.processId(); }
 
     const QString& PtyPath() const { return ptyPath_; }
     int TcpPort() const { return tcpPort_; }
