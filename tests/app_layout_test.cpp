@@ -31,18 +31,30 @@ TEST(StartupLayout, FirstEditorWindowGetsHalfTheAreaBeforeTheWindowIsShown) {
     EXPECT_GE(editor->height(), areaHeight / 2 - 1);
 }
 
+namespace {
+
+// A main window after its start-up, shown and laid out.
+std::unique_ptr<gui::MainWindow> ShownAfterStartup(test::TestStartup& start) {
+    start.WriteCalibrated();
+    auto window = start.Start();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+QMdiSubWindow* ReportOf(gui::MainWindow& w) {
+    return w.findChild<QMdiSubWindow*>(QStringLiteral("frmStatus"));
+}
+
+}  // namespace
+
 // The compilation report at the top right stays in sight: the editor windows
 // keep their 80 columns and reach under it, but whichever editor is active,
 // the report stays above it.
 TEST(StartupLayout, EditorWindowsLeaveTheReportInSight) {
     test::TestStartup start;
-    start.WriteCalibrated();
-    const auto window = start.StartHidden();
+    const auto window = ShownAfterStartup(start);
     gui::MainWindow& w = *window;
-    w.show();
-    QCoreApplication::processEvents();
-
-    QMdiSubWindow* report = w.findChild<QMdiSubWindow*>(QStringLiteral("frmStatus"));
+    QMdiSubWindow* report = ReportOf(w);
     ASSERT_NE(report, nullptr);
     gui::EditorWorkspace& editors = gui::EditorWorkspace::Of(w);
     editors.NewSourceWindow();
@@ -65,13 +77,9 @@ TEST(StartupLayout, EditorWindowsLeaveTheReportInSight) {
 // made active: the report does not go back above it.
 TEST(StartupLayout, TheHelpWindowMadeActiveIsNotCoveredByTheReport) {
     test::TestStartup start;
-    start.WriteCalibrated();
-    const auto window = start.StartHidden();
+    const auto window = ShownAfterStartup(start);
     gui::MainWindow& w = *window;
-    w.show();
-    QCoreApplication::processEvents();
-
-    QMdiSubWindow* report = w.findChild<QMdiSubWindow*>(QStringLiteral("frmStatus"));
+    QMdiSubWindow* report = ReportOf(w);
     ASSERT_NE(report, nullptr);
     auto* help = new gui::BrowserWindow(&w, QString());
     help->show();

@@ -94,6 +94,15 @@ struct DialogFixture : ::testing::Test {
     Program& program() { return window->program(); }
     LinkHub& hub() { return *window->linkHub(); }
     ConnectionDialogs& dialogs() { return hub().dialogs(); }
+    // The remote dialog filled in with the loopback board's address and ports.
+    RemoteDialog* RemoteDialogFor(test::LoopbackBoard& board) {
+        hub().connection().tcp().SetHeartbeatPort(board.heartbeat.serverPort());
+        RemoteDialog* d = dialogs().ShowRemoteDialog();
+        for (int i = 0; i < 4; ++i)
+            d->addressField(i)->setText(QStringLiteral("127.0.0.1").split('.')[i]);
+        d->portField()->setText(QString::number(board.server.serverPort()));
+        return d;
+    }
 };
 
 TEST_F(DialogFixture, UnknownBoardCodeShowsTheFirstOptionAndStaysUntilClicked) {
@@ -408,17 +417,13 @@ TEST_F(DialogFixture, ConnectAndDisconnectAgainstALoopbackBoard) {
     test::LoopbackBoard board;
     board.answerLines = true;
     ASSERT_TRUE(board.Listen());
-    hub().connection().tcp().SetHeartbeatPort(board.heartbeat.serverPort());
-    RemoteDialog* d = dialogs().ShowRemoteDialog();
+    RemoteDialog* d = RemoteDialogFor(board);
     QStringList titles;
     const auto shown = hub().remoteTitle;
     hub().remoteTitle = [&](const QString& t) {
         titles << t;
         shown(t);
     };
-    for (int i = 0; i < 4; ++i)
-        d->addressField(i)->setText(QStringLiteral("127.0.0.1").split('.')[i]);
-    d->portField()->setText(QString::number(board.server.serverPort()));
     d->ConnectToBoard();
     ASSERT_FALSE(titles.isEmpty());
     EXPECT_TRUE(titles.first().startsWith(QStringLiteral("Trying to connect . ")));
@@ -444,12 +449,7 @@ TEST_F(DialogFixture, TheTitleSaysNoConnectionOnceTheBoardOnTheNetworkGoesAway) 
     test::LoopbackBoard board;
     board.answerLines = true;
     ASSERT_TRUE(board.Listen());
-    hub().connection().tcp().SetHeartbeatPort(board.heartbeat.serverPort());
-    RemoteDialog* d = dialogs().ShowRemoteDialog();
-    for (int i = 0; i < 4; ++i)
-        d->addressField(i)->setText(QStringLiteral("127.0.0.1").split('.')[i]);
-    d->portField()->setText(QString::number(board.server.serverPort()));
-    d->ConnectToBoard();
+    RemoteDialogFor(board)->ConnectToBoard();
     ASSERT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - connected")))
         << window->windowTitle().toStdString();
     ASSERT_NE(board.peer(), nullptr);
