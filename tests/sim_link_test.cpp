@@ -35,8 +35,24 @@ class Client {
 public:
     virtual ~Client() = default;
     virtual void Write(const std::string& bytes) = 0;
-    // Whatever arrives within waitMs (returns early once `until` is seen).
-    virtual std::string Read(int waitMs, const std::string& until) = 0;
+    // Whatever arrives within waitMs (returns early once `until` is seen, or
+    // when the link has closed).
+    std::string Read(int waitMs, const std::string& until) {
+        std::string got;
+        reads = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < waitMs) {
+            const std::string chunk = ReadSome();
+            if (!chunk.empty()) {
+                got += chunk;
+                ++reads;
+            }
+            if (!until.empty() && got.find(until) != std::string::npos) break;
+            if (!StillOpen()) break;
+        }
+        return got;
+    }
     // Counts the separate reads that delivered data during the last Read.
     int reads = 0;
 
@@ -44,6 +60,11 @@ public:
         Write(line);
         return Read(3000, until);
     }
+
+protected:
+    // What one read delivers within a few milliseconds; empty when nothing came.
+    virtual std::string ReadSome() = 0;
+    virtual bool StillOpen() const { return true; }
 };
 
 class PtyClient : public Client {
@@ -64,24 +85,16 @@ public:
     void Write(const std::string& bytes) override {
         ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
-    std::string Read(int waitMs, const std::string& until) override {
-        std::string got;
-        reads = 0;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < waitMs) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
-                char buffer[512];
-                const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-                if (n > 0) {
-                    got.append(buffer, static_cast<std::size_t>(n));
-                    ++reads;
-                }
-            }
-            if (!until.empty() && got.find(until) != std::string::npos) break;
+
+protected:
+    std::string ReadSome() override {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
+            char buffer[512];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
         }
-        return got;
+        return {};
     }
 
 private:
@@ -103,24 +116,16 @@ public:
         socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
         socket_.waitForBytesWritten(1000);
     }
-    std::string Read(int waitMs, const std::string& until) override {
-        std::string got;
-        reads = 0;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < waitMs) {
-            if (socket_.bytesAvailable() > 0 || socket_.waitForReadyRead(10)) {
-                const QByteArray data = socket_.readAll();
-                if (!data.isEmpty()) {
-                    got.append(data.constData(), static_cast<std::size_t>(data.size()));
-                    ++reads;
-                }
-            }
-            if (!until.empty() && got.find(until) != std::string::npos) break;
-            if (socket_.state() != QAbstractSocket::ConnectedState) break;
+
+protected:
+    std::string ReadSome() override {
+        if (socket_.bytesAvailable() > 0 || socket_.waitForReadyRead(10)) {
+            const QByteArray data = socket_.readAll();
+            return std::string(data.constData(), static_cast<std::size_t>(data.size()));
         }
-        return got;
+        return {};
     }
+    bool StillOpen() const override { return socket_.state() == QAbstractSocket::ConnectedState; }
 
 private:
     QTcpSocket socket_;
