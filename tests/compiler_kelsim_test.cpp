@@ -68,11 +68,7 @@ protected:
     std::unique_ptr<CompileEngine> engine;
 
     void SetUp() override {
-        program.prompter = &prompter;
-        program.yield = [] { QCoreApplication::processEvents(); };
-        program.derived.WindowsFolder = test::TestHome();
-        SetDerivedPaths(program.derived, ProgramFolder(), LegacyFolder());
-        program.settings.Delay4810 = QStringLiteral("0");
+        test::PrepareProgramForKelsim(program, prompter);
         program.settings.Timeout = QStringLiteral("3000");
         connection = std::make_unique<Connection>(program);
         ASSERT_TRUE(test::ConnectToKelsim(

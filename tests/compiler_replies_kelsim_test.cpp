@@ -66,11 +66,7 @@ protected:
     QStringList answers;
 
     void Start(QStringList simArguments = {}) {
-        program.prompter = &prompter;
-        program.yield = [] { QCoreApplication::processEvents(); };
-        program.derived.WindowsFolder = test::TestHome();
-        SetDerivedPaths(program.derived, ProgramFolder(), LegacyFolder());
-        program.settings.Delay4810 = QStringLiteral("0");
+        test::PrepareProgramForKelsim(program, prompter);
         // Eight seconds of real time on the engine's slowed clock.
         program.settings.Timeout = QString::number(8000 / kClockSlowdown);
         const LinkKind kind = GetParam();
@@ -81,8 +77,7 @@ protected:
         connection = std::make_unique<Connection>(program);
         ASSERT_TRUE(test::ConnectToKelsim(
             program, *connection, sim,
-            kind.path == Path::Pty ? test::KelsimPath::Pty : test::KelsimPath::Tcp,
-            simArguments));
+            kind.path == Path::Pty ? test::KelsimPath::Pty : test::KelsimPath::Tcp, simArguments));
         screen.SetSurface(&drawn);
         link = std::make_unique<Link>(program, connection.get(), &screen);
         // The engine's clock runs at a twentieth of real time. A reply ends

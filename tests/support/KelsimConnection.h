@@ -3,18 +3,35 @@
 // A connection of the program to a kelsim board of the test's own, over
 // either of the two paths a real board is reached by.
 #include "TestBuildPaths.h"
+#include "core/app/DerivedPaths.h"
+#include "core/base/HostFolders.h"
 #include "core/base/Program.h"
 #include "core/link/Connection.h"
 #include "sim/SimProcess.h"
 #include "support/LinkTestSupport.h"
+#include "support/RecordingPrompter.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace kel::test {
 
 enum class KelsimPath { Pty, Tcp };
+
+// A program of the test's own for a compile engine against kelsim: its
+// questions recorded by `prompter`, events run while it waits for the board,
+// its folders under the test's home, and no delay between the characters
+// sent to the ANS board.
+inline void PrepareProgramForKelsim(Program& program, RecordingPrompter& prompter) {
+    program.prompter = &prompter;
+    program.yield = [] { QCoreApplication::processEvents(); };
+    program.derived.WindowsFolder = TestHome();
+    SetDerivedPaths(program.derived, ProgramFolder(), LegacyFolder());
+    program.settings.Delay4810 = QStringLiteral("0");
+}
 
 // Starts kelsim with `arguments` added and connects `connection` to it:
 // over its pseudo-terminal, mapped to COM1 in the program's settings file,
@@ -23,7 +40,8 @@ enum class KelsimPath { Pty, Tcp };
 inline bool ConnectToKelsim(Program& program, Connection& connection, sim::SimProcess& sim,
                             KelsimPath path, const QStringList& arguments = {}) {
     if (path == KelsimPath::Pty) {
-        if (!sim.Start(QStringLiteral(KELSIM_EXE), QStringList{QStringLiteral("--pty")} + arguments)) {
+        if (!sim.Start(QStringLiteral(KELSIM_EXE),
+                       QStringList{QStringLiteral("--pty")} + arguments)) {
             ADD_FAILURE() << sim.Problem().toStdString();
             return false;
         }
