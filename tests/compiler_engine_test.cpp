@@ -350,6 +350,30 @@ TEST_F(EngineFixture, HaltBoardDuringEventsStopsBeforeTheNextLine) {
     EXPECT_TRUE(channel.Written().contains(QByteArray("\x03\x11\x1b\x20\x3b\r", 6)));
 }
 
+TEST_F(EngineFixture, AHaltWhileAReplyIsOnItsWayIsAHaltNotAnEchoThatDiffers) {
+    // The reply to ONE is late; F2 comes meanwhile. The stop sequence's
+    // exchange takes that reply, and the board's answer to the lone CR after
+    // the stop comes later still: it is no echo, and no reply of ONE.
+    bool halted = false;
+    channel.responder = [&](const QByteArray& written) -> QByteArray {
+        if (written.startsWith('\x03')) return "ONE ok\r\n";
+        if (written == "\r" && halted) return "  ok\r\n";
+        return {};
+    };
+    program.yield = [&] {
+        if (halted || !channel.Written().contains("ONE")) return;
+        halted = true;
+        link->HaltBoard();
+        channel.Feed("  ok\r\n");
+    };
+    ASSERT_TRUE(Compile("ONE\r\nTWO\r\n"));
+    EXPECT_TRUE(halted);
+    EXPECT_EQ(Lines(), QStringList{"HALTED COMPILE WITH F2"});
+    EXPECT_EQ(engine->Outcome, CompileOutcome::Halted);
+    EXPECT_FALSE(channel.Written().contains("TWO"));
+    EXPECT_TRUE(prompter.boxes.isEmpty()) << prompter.texts().join('|').toStdString();
+}
+
 TEST_F(EngineFixture, LongNamesAreShortenedInReportLines) {
     const QString folder = QStringLiteral("work/a-rather-long-folder-name-for-sources");
     const QString path = Write(folder + "/MAIN.KEL", "1 2 FOO\r\n");

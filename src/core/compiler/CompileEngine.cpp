@@ -465,6 +465,9 @@ CompileEngine::Wait CompileEngine::AwaitReply(SentLine& reply, bool quiet) {
         }
         if (now >= deadline) return Wait::TimedOut;
         program_.Yield();
+        // A halt asked for meanwhile has had its own exchange with the board,
+        // which took what it found: what comes now is no reply of this line.
+        if (program_.run.CompileStatus == CompileStatus::HaltRequested) return Wait::Halted;
     }
 }
 
