@@ -328,10 +328,12 @@ TEST_F(SyntaxWindowTest, OffscreenGrabShowsEachKindInItsColour) {
         ASSERT_NE(ink, background) << p.what << ": nothing drawn";
         // The ink is nearer to its own colour than to that of any other kind.
         const int own = Distance(ink, p.expected);
-        for (const QColor& other : all)
-            if (other != p.expected)
+        for (const QColor& other : all) {
+            if (other != p.expected) {
                 EXPECT_LT(own, Distance(ink, other))
                     << p.what << " drawn in " << ink.name().toStdString() << ", expected "
                     << p.expected.name().toStdString() << ", near " << other.name().toStdString();
+            }
+        }
     }
 }
