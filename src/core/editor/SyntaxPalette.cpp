@@ -36,6 +36,8 @@ Rgb KindHue(SyntaxKind kind) {
             return {200, 40, 0};
         case SyntaxKind::IncludeName:
             return {30, 30, 255};
+        case SyntaxKind::Word:
+            break;  // plain words are never coloured, so they have no hue
     }
     return {128, 128, 128};
 }
