@@ -14,6 +14,7 @@
 #include "gui/common/InputBox.h"
 #include "gui/compiler/ReportWindow.h"
 #include "gui/editor/EditorFiles.h"
+#include "gui/editor/EditorNavigation.h"
 #include "gui/link/LinkHub.h"
 #include "gui/link/TerminalWindow.h"
 #include "sim/SimProcess.h"
@@ -198,6 +199,7 @@ TEST_F(CompileMenu, ErrorInAnIncludedFileSelectsTheLineInItsEditor) {
     big += "1 2 NOSUCHWORD\r\n: LATER 1 ;\r\n";
     Write("Big.kel", big);
     Write("Top.kel", "INCLUDE BIG\r\n");
+    gui::EditorNavigation::Install(*workspace);  // the editors' status bars
     EditorWindow* top = Open(dir.path() + "/TOP.KEL");
     ASSERT_NE(top, nullptr);
     top->action("mnuCThisWindow")->trigger();
@@ -212,12 +214,17 @@ TEST_F(CompileMenu, ErrorInAnIncludedFileSelectsTheLineInItsEditor) {
     EXPECT_EQ(shown->SelectedText(), QStringLiteral("1 2 NOSUCHWORD\r\n"));
     const int start = shown->SelStart();
     EXPECT_EQ(shown->Text().left(start).count(QLatin1Char('\n')), 1233);
+    // The status bar names the selected line, not the one after it.
+    auto* caret = shown->findChild<QLabel*>(QStringLiteral("lblCaret"));
+    ASSERT_NE(caret, nullptr);
+    EXPECT_EQ(caret->text(), QStringLiteral("Line 1234, Col 1"));
 
     // Compiled again with the file already open: the same window is used.
     shown->SetSelection(0, 0);
     top->action("mnuCThisWindow")->trigger();
     EXPECT_EQ(workspace->CurrentEditorWindow(), shown);
     EXPECT_EQ(shown->SelectedText(), QStringLiteral("1 2 NOSUCHWORD\r\n"));
+    EXPECT_EQ(caret->text(), QStringLiteral("Line 1234, Col 1"));
     EXPECT_EQ(workspace->OpenEditors().size(), 2);
 }
 

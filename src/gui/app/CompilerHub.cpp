@@ -217,7 +217,7 @@ void CompilerHub::ForgetSelection() {
 void CompilerHub::SelectLine(EditorWindow& window, int lineNumber) {
     EditorWorkspace::Of(main_).ShowEditor(window.slot());
     const TextSelection line = WholeLineSelection(window.Text(), lineNumber);
-    window.SetSelection(line.start, line.length);
+    window.SetSelectionCaretAtStart(line.start, line.length);
 }
 
 int CompilerHub::ShowErrorLine(const QString& activeFile, const QString& reportLine) {

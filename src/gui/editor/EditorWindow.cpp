@@ -176,6 +176,13 @@ void EditorWindow::SetSelection(int start, int length) {
     text_->setTextCursor(c);
 }
 
+void EditorWindow::SetSelectionCaretAtStart(int start, int length) {
+    QTextCursor c = text_->textCursor();
+    c.setPosition(ToWidget(start + length));
+    c.setPosition(ToWidget(start), QTextCursor::KeepAnchor);
+    text_->setTextCursor(c);
+}
+
 QString EditorWindow::SelectedText() const {
     return ToCrLfText(PlainText(text_->textCursor().selectedText()));
 }

@@ -76,6 +76,9 @@ public:
     int SelStart() const;
     int SelLength() const;
     void SetSelection(int start, int length);
+    // The same selection with the caret at its start, so the caret stays on
+    // a selected whole line rather than at the start of the line after it.
+    void SetSelectionCaretAtStart(int start, int length);
     QString SelectedText() const;
     void ReplaceSelection(const QString& crlfText);
     int TextLength() const;
