@@ -2,10 +2,12 @@
 
 #include "gui/common/SettingsColour.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace kel::gui {
 
@@ -60,6 +62,15 @@ PromptAnswer EscapeAnswer(PromptButtons buttons) {
 PromptAnswer MessageBoxPrompter::Ask(const QString& title, PromptIcon icon, PromptButtons buttons,
                                      const QString& text) {
     QMessageBox box(BoxIcon(icon), title, text, BoxButtons(buttons), parent_);
+    // A box that comes up while no window of the program is active (the
+    // question at start-up, before the main window is shown) may be left
+    // inactive by the window system, and Enter and Escape would do nothing
+    // until it is clicked: it is activated once shown.
+    if (!QApplication::activeWindow())
+        QTimer::singleShot(0, &box, [&box] {
+            box.raise();
+            box.activateWindow();
+        });
     switch (box.exec()) {
         case QMessageBox::Ok:
             return PromptAnswer::Ok;
