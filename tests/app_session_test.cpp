@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
+#include <QListWidget>
 #include <QMdiArea>
 
 using namespace kel;
@@ -199,4 +201,96 @@ TEST_F(SessionTest, TheOptionsItemTurnsTheSettingOffForEveryWindowAndTheNextStar
     EXPECT_FALSE(QFile::exists(host.windowsFolder + "KEL-PC.SES"));
     auto w = Start();
     EXPECT_EQ(Showing(*w, first), nullptr);
+}
+
+TEST(EditorSession, TheOutlineLineReadsBackAndAFileWithoutItLeavesTheOutlineHidden) {
+    const QList<SessionWindow> windows = {
+        {"/work/MAIN.KEL", 4, QRect(1, 2, 300, 200), SessionWindow::Shape::Normal}};
+    const SessionOutline outline{true, Qt::LeftDockWidgetArea, 233};
+    const QByteArray text = SessionText(windows, outline);
+    EXPECT_EQ(ParseSessionOutline(text), outline);
+    EXPECT_EQ(ParseSession(text), windows);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case hidden[] = {
+        {"no outline line", "KEL-PC editor session\r\n1\t2\t3\t4\t5\t0\t/a.kel\r\n"},
+        {"hidden", SessionText(windows, {})},
+        {"not a number", "KEL-PC editor session\r\nOutline\tyes\t2\t100\r\n"},
+        {"cut short", "KEL-PC editor session\r\nOutline\t1\t2\r\n"},
+        {"not a session file", "[Parameters]\r\nOutline\t1\t2\t100\r\n"},
+    };
+    for (const Case& c : hidden) EXPECT_FALSE(ParseSessionOutline(c.bytes).shown) << c.what;
+}
+
+namespace {
+
+QDockWidget* Outline(gui::MainWindow& w) { return w.findChild<QDockWidget*>("frmOutline"); }
+
+}  // namespace
+
+TEST_F(SessionTest, TheOutlineShownAtExitComesBackInItsAreaAtItsWidth) {
+    {
+        auto w = Start();
+        QString name = first;
+        gui::EditorWindow* a = gui::LoadSourceFile(gui::EditorWorkspace::Of(*w), name);
+        ASSERT_NE(a, nullptr);
+        QDockWidget* dock = Outline(*w);
+        ASSERT_NE(dock, nullptr);
+        ASSERT_FALSE(dock->isVisible());
+        a->action("mnuDOutline")->trigger();
+        w->addDockWidget(Qt::LeftDockWidgetArea, dock);
+        w->resizeDocks({dock}, {237}, Qt::Horizontal);
+        QApplication::processEvents();
+        ASSERT_TRUE(dock->isVisible());
+        ASSERT_EQ(dock->width(), 237);
+        ASSERT_TRUE(w->close());
+    }
+    auto w = Start();
+    QDockWidget* dock = Outline(*w);
+    ASSERT_NE(dock, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(w->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(dock->width(), 237);
+    gui::EditorWindow* a = Showing(*w, first);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->action("mnuDOutline")->isChecked());
+    // It lists the definitions of the editor that came back.
+    auto* list = dock->findChild<QListWidget*>("lstOutline");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 40);
+}
+
+TEST_F(SessionTest, TheOutlineHiddenAtExitOrAnOlderFileWithoutItStartsHidden) {
+    for (const bool olderFile : {false, true}) {
+        SCOPED_TRACE(olderFile ? "older file" : "hidden at exit");
+        {
+            auto w = Start();
+            QString name = first;
+            gui::EditorWindow* a = gui::LoadSourceFile(gui::EditorWorkspace::Of(*w), name);
+            ASSERT_NE(a, nullptr);
+            // The older file is one written while the outline was shown, less its line.
+            if (olderFile) a->action("mnuDOutline")->trigger();
+            ASSERT_EQ(Outline(*w)->isVisible(), olderFile);
+            ASSERT_TRUE(w->close());
+        }
+        const QString file = host.windowsFolder + "KEL-PC.SES";
+        if (olderFile) {
+            QList<QByteArray> lines = test::ReadFileBytes(file).split('\n');
+            const qsizetype before = lines.size();
+            lines.removeIf([](const QByteArray& l) { return l.startsWith("Outline\t"); });
+            ASSERT_EQ(lines.size(), before - 1);
+            ASSERT_TRUE(test::WriteFileBytes(file, lines.join('\n')));
+        }
+        auto w = Start();
+        QApplication::processEvents();
+        EXPECT_FALSE(Outline(*w)->isVisible());
+        // The windows of the session still come back.
+        gui::EditorWindow* a = Showing(*w, first);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->action("mnuDOutline")->isChecked());
+        ASSERT_TRUE(w->close());
+    }
 }

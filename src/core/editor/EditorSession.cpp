@@ -11,6 +11,7 @@ namespace kel {
 namespace {
 
 const QByteArray kSessionTitle = QByteArrayLiteral("KEL-PC editor session");
+const QByteArray kOutlineKey = QByteArrayLiteral("Outline");
 
 }  // namespace
 
@@ -18,7 +19,7 @@ QString SessionFilePath(const Program& program) {
     return program.derived.WindowsFolder + QStringLiteral("KEL-PC.SES");
 }
 
-QByteArray SessionText(const QList<SessionWindow>& windows) {
+QByteArray SessionText(const QList<SessionWindow>& windows, const SessionOutline& outline) {
     QByteArray text = kSessionTitle + "\r\n";
     for (const SessionWindow& w : windows) {
         const QList<int> numbers = {w.caretLine,         w.geometry.x(),
@@ -27,7 +28,10 @@ QByteArray SessionText(const QList<SessionWindow>& windows) {
         for (int n : numbers) text += QByteArray::number(n) + '\t';
         text += w.diskPath.toUtf8() + "\r\n";
     }
-    return text;
+    text += kOutlineKey;
+    for (int n : {outline.shown ? 1 : 0, outline.area, outline.width})
+        text += '\t' + QByteArray::number(n);
+    return text + "\r\n";
 }
 
 QList<SessionWindow> ParseSession(const QByteArray& bytes) {
@@ -61,7 +65,30 @@ QList<SessionWindow> ParseSession(const QByteArray& bytes) {
     return windows;
 }
 
-SaveResult SaveSession(const Program& program, const QList<SessionWindow>& windows) {
+SessionOutline ParseSessionOutline(const QByteArray& bytes) {
+    const QList<QByteArray> lines = SplitLines(bytes);
+    if (lines.isEmpty() || lines.first() != kSessionTitle) return {};
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines.at(i).split('\t');
+        if (fields.first() != kOutlineKey) continue;
+        if (fields.size() != 4) return {};
+        int numbers[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            bool ok = false;
+            numbers[k] = fields.at(k + 1).toInt(&ok);
+            if (!ok || numbers[k] < 0) return {};
+        }
+        SessionOutline outline;
+        outline.shown = numbers[0] == 1;
+        outline.area = numbers[1];
+        outline.width = numbers[2];
+        return outline;
+    }
+    return {};
+}
+
+SaveResult SaveSession(const Program& program, const QList<SessionWindow>& windows,
+                       const SessionOutline& outline) {
     const QString path = ResolveForWrite(SessionFilePath(program));
     if (path.isEmpty()) {
         SaveResult missing;
@@ -69,15 +96,16 @@ SaveResult SaveSession(const Program& program, const QList<SessionWindow>& windo
         missing.reason = QStringLiteral("No such folder");
         return missing;
     }
-    return SaveBytesAtomically(path, SessionText(windows));
+    return SaveBytesAtomically(path, SessionText(windows, outline));
 }
 
-QList<SessionWindow> ReadSession(const Program& program) {
+StoredSession ReadSession(const Program& program) {
     const QString path = ResolvePath(SessionFilePath(program));
     if (path.isEmpty()) return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return ParseSession(file.readAll());
+    const QByteArray bytes = file.readAll();
+    return {ParseSession(bytes), ParseSessionOutline(bytes)};
 }
 
 }  // namespace kel

@@ -25,19 +25,42 @@ struct SessionWindow {
     }
 };
 
+// Whether the outline dock was shown, the main window's dock area it stood
+// in (a Qt::DockWidgetArea value, 0 when floating) and its width.
+struct SessionOutline {
+    bool shown = false;
+    int area = 0;
+    int width = 0;
+    bool operator==(const SessionOutline& o) const {
+        return shown == o.shown && area == o.area && width == o.width;
+    }
+};
+
+// What a session file holds.
+struct StoredSession {
+    QList<SessionWindow> windows;
+    SessionOutline outline;
+};
+
 // The session file, KEL-PC.SES beside the settings file: a title line, then
 // one line per window, back to front, of tab-separated fields: caret line,
 // x, y, width, height, shape and the real path (last, so any character but
-// a line end may stand in it).
+// a line end may stand in it). One more line, "Outline" and the outline's
+// three numbers, keeps the dock; its first field is no number, so a reader
+// that knows only windows passes it over, and a file without it leaves the
+// outline hidden.
 QString SessionFilePath(const Program& program);
-QByteArray SessionText(const QList<SessionWindow>& windows);
+QByteArray SessionText(const QList<SessionWindow>& windows, const SessionOutline& outline = {});
 // Lines that do not read as a window are passed over.
 QList<SessionWindow> ParseSession(const QByteArray& bytes);
+// The outline line's values; hidden when there is none or it does not read.
+SessionOutline ParseSessionOutline(const QByteArray& bytes);
 
 // Writes the session file (atomically); an empty session is written too, so
 // that a start after closing every window opens none of an older session.
-SaveResult SaveSession(const Program& program, const QList<SessionWindow>& windows);
-// The session file's windows; none when there is no file.
-QList<SessionWindow> ReadSession(const Program& program);
+SaveResult SaveSession(const Program& program, const QList<SessionWindow>& windows,
+                       const SessionOutline& outline);
+// The session file's windows and outline; none, hidden, when there is no file.
+StoredSession ReadSession(const Program& program);
 
 }  // namespace kel

@@ -119,13 +119,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // The editor windows close while the guards are asked: what they were
     // is taken first, and kept only when the close goes ahead.
     const QList<SessionWindow> session = CaptureSession(EditorWorkspace::Of(*this));
+    const SessionOutline outline = CaptureOutline(EditorWorkspace::Of(*this));
     if (!CloseGuardsAgree()) {
         // Still running, so still guarded: the lock file stays.
         event->ignore();
         return;
     }
     if (started_) {
-        if (program_.settings.RestoreSessionOn()) SaveSessionOfClose(session);
+        if (program_.settings.RestoreSessionOn()) SaveSessionOfClose(session, outline);
         CloseGoesAhead(program_);
         FinalCleanUp(program_);
         // The desktop keeps Caps Lock after this program: leave it as found.
@@ -139,12 +140,15 @@ void MainWindow::RestoreLastSession(const QString& commandLine) {
     // A file named on the command line is what this start is for: it stays in front.
     QPointer<EditorWindow> named;
     if (!commandLine.trimmed().isEmpty()) named = editors.CurrentEditorWindow();
-    RestoreSession(editors, ReadSession(program_));
+    const StoredSession stored = ReadSession(program_);
+    RestoreSession(editors, stored.windows);
     if (named) editors.ShowEditor(named->slot());
+    RestoreOutline(editors, stored.outline);
 }
 
-void MainWindow::SaveSessionOfClose(const QList<SessionWindow>& session) {
-    const SaveResult saved = SaveSession(program_, session);
+void MainWindow::SaveSessionOfClose(const QList<SessionWindow>& session,
+                                    const SessionOutline& outline) {
+    const SaveResult saved = SaveSession(program_, session, outline);
     if (!saved.ok())
         program_.Prompt().Inform(PromptIcon::Information,
                                  QStringLiteral("Can't write the session file ") +

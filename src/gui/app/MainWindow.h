@@ -102,7 +102,7 @@ private:
     // Brings back the editor windows of the last close (Restore session ON).
     void RestoreLastSession(const QString& commandLine);
     // Keeps the editor windows open at the close for the next start.
-    void SaveSessionOfClose(const QList<SessionWindow>& session);
+    void SaveSessionOfClose(const QList<SessionWindow>& session, const SessionOutline& outline);
 
     Program program_;
     MessageBoxPrompter prompter_;

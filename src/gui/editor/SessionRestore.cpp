@@ -2,8 +2,10 @@
 
 #include "gui/editor/EditorFiles.h"
 #include "gui/editor/EditorNavigation.h"
+#include "gui/common/MainFrame.h"
 #include "gui/editor/EditorWindow.h"
 #include "gui/editor/EditorWorkspace.h"
+#include "gui/editor/OutlineDock.h"
 #include "gui/editor/SettingFlagItem.h"
 #include "gui/editor/SourceTextEdit.h"
 
@@ -17,6 +19,10 @@ namespace {
 
 bool IsEmptyNewWindow(const EditorWindow& window) {
     return window.isUntitled() && !window.changed() && window.TextLength() == 0;
+}
+
+bool IsSideArea(int area) {
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
 }
 
 }  // namespace
@@ -76,6 +82,35 @@ void RestoreSession(EditorWorkspace& workspace, const QList<SessionWindow>& wind
     workspace.mdiArea()->setActiveSubWindow(front);
     front->text()->setFocus(Qt::OtherFocusReason);
     workspace.table().CurrentEditor = front->slot();
+}
+
+SessionOutline CaptureOutline(const EditorWorkspace& workspace) {
+    const MainFrame& main = workspace.mainWindow();
+    const auto* dock = main.findChild<OutlineDock*>(QString(), Qt::FindDirectChildrenOnly);
+    SessionOutline outline;
+    if (!dock || dock->isHidden()) return outline;
+    outline.shown = true;
+    outline.area =
+        dock->isFloating() ? 0 : static_cast<int>(main.dockWidgetArea(const_cast<OutlineDock*>(dock)));
+    outline.width = dock->width();
+    return outline;
+}
+
+void RestoreOutline(EditorWorkspace& workspace, const SessionOutline& outline) {
+    if (!outline.shown) return;
+    MainFrame& main = workspace.mainWindow();
+    auto* dock = main.findChild<OutlineDock*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dock) return;
+    // A floating dock, or an area this file does not know, comes back at the right side.
+    const bool known = IsSideArea(outline.area) || outline.area == Qt::TopDockWidgetArea ||
+                       outline.area == Qt::BottomDockWidgetArea;
+    const auto area =
+        known ? static_cast<Qt::DockWidgetArea>(outline.area) : Qt::RightDockWidgetArea;
+    if (main.dockWidgetArea(dock) != area) main.addDockWidget(area, dock);
+    // The dock follows the active editor already; shown, it scans that text.
+    dock->show();
+    if (IsSideArea(area) && outline.width > 0)
+        main.resizeDocks({dock}, {outline.width}, Qt::Horizontal);
 }
 
 void InstallRestoreSessionItem(EditorWorkspace& workspace) {

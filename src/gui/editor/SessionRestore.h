@@ -17,6 +17,12 @@ QList<SessionWindow> CaptureSession(const EditorWorkspace& workspace);
 // gives way when a file came back.
 void RestoreSession(EditorWorkspace& workspace, const QList<SessionWindow>& windows);
 
+// Whether the outline dock is shown, with its dock area and width.
+SessionOutline CaptureOutline(const EditorWorkspace& workspace);
+// Shows the outline dock again in its area at its width when it was shown;
+// a hidden one stays as the start-up left it.
+void RestoreOutline(EditorWorkspace& workspace, const SessionOutline& outline);
+
 // "&Restore session" in the editor's Options menu: the setting Restore
 // session, ON or OFF, with its check mark.
 void InstallRestoreSessionItem(EditorWorkspace& workspace);
