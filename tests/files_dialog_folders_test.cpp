@@ -84,3 +84,25 @@ TEST_F(DialogFolders, AnUntitledSaveAsStartsWhereTheLastSaveAsChoseAndElseAtTheC
     ChooseExistingFile(fresh, "Source file", SourceFileFilter());
     EXPECT_TRUE(Last().folder.isEmpty());
 }
+
+TEST_F(DialogFolders, ANameTypedWithoutAnExtensionGetsKelAndAnyExtensionIsKept) {
+    const struct {
+        QString typed;
+        QString path;  // what the new file is created under
+    } cases[] = {
+        {other + "/FLAT", other + "/FLAT.KEL"},
+        {other + "/flat", other + "/flat.KEL"},
+        {other + "/FLAT.TXT", other + "/FLAT.TXT"},
+        {other + "/flat.kel", other + "/flat.kel"},
+        {other + "/FLAT.", other + "/FLAT."},
+        // A dot in a folder's name is no extension of the file.
+        {root.path() + "/v1.2/FLAT", root.path() + "/v1.2/FLAT.KEL"},
+        {QString(), QString()},  // cancelled
+    };
+    for (const auto& c : cases) {
+        prompter.files.push_back(c.typed);
+        const SaveAsChoice choice = SaveAsDialogChoice(program, "Source code 1");
+        EXPECT_EQ(choice.chosenPath, c.path) << c.typed.toStdString();
+        EXPECT_EQ(choice.name, c.path.toUpper()) << c.typed.toStdString();
+    }
+}

@@ -133,6 +133,38 @@ TEST_F(FilesEditorTest, CancelOnTheOverwriteQuestionWritesNothingButKeepsTheName
     EXPECT_TRUE(w->changed());
 }
 
+TEST_F(FilesEditorTest, SaveAsAddsKelToANameWithoutExtensionBeforeTheOverwriteQuestion) {
+    EditorWindow* w = NewWindow();
+    Type(w, QStringLiteral("flat text"));
+    prompter.files = {folder + QStringLiteral("FLAT")};
+    gui::SaveAsCommand(*w);
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+    EXPECT_EQ(test::ReadFileBytes(folder + QStringLiteral("FLAT.KEL")), QByteArray("flat text\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("FLAT")));
+    EXPECT_EQ(w->caption(), (folder + QStringLiteral("FLAT.KEL")).toUpper());
+
+    // Now that FLAT.KEL exists, the question asks about it.
+    EditorWindow* again = NewWindow();
+    Type(again, QStringLiteral("other"));
+    prompter.Clear();
+    prompter.files = {folder + QStringLiteral("FLAT")};
+    prompter.answers = {PromptAnswer::Cancel};
+    gui::SaveAsCommand(*again);
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("File ") +
+                                          (folder + QStringLiteral("FLAT.KEL")).toUpper() +
+                                          QStringLiteral(" already exists. Overwrite?"));
+    EXPECT_EQ(test::ReadFileBytes(folder + QStringLiteral("FLAT.KEL")), QByteArray("flat text\r\n"));
+
+    // A name with an extension is kept as typed.
+    prompter.Clear();
+    prompter.files = {folder + QStringLiteral("FLAT.TXT")};
+    gui::SaveAsCommand(*again);
+    EXPECT_EQ(test::ReadFileBytes(folder + QStringLiteral("FLAT.TXT")), QByteArray("other\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("FLAT.TXT.KEL")));
+    EXPECT_EQ(again->caption(), (folder + QStringLiteral("FLAT.TXT")).toUpper());
+}
+
 TEST_F(FilesEditorTest, RecentMenusShowTheListANinthFileDropsTheOldest) {
     EditorWindow* w = NewWindow();
     QStringList names;

@@ -246,3 +246,22 @@ TEST_F(UnravelTest, LinesEndAtALoneCarriageReturnAndUtf8NamesAreFound) {
     EXPECT_EQ(Output(), QString::fromUtf8("M1\r\nÜ1\r\nM2\r\n").toUtf8());
     EXPECT_TRUE(prompter.boxes.isEmpty());
 }
+
+TEST_F(UnravelTest, CommandAddsKelToAnOutputNameWithoutExtension) {
+    Write("MAIN.KEL", "M1\r\n");
+    QDir().mkpath(dir.path() + "/out");
+    program.settings.CurrentFile = Caption("MAIN.KEL");
+    prompter.answers = {PromptAnswer::No};
+    prompter.files = {dir.path() + "/out/FLAT"};
+    EXPECT_TRUE(UnravelCommand(program));
+    EXPECT_EQ(Output(), "M1\r\n");
+    EXPECT_FALSE(QFile::exists(dir.path() + "/out/FLAT"));
+
+    // The overwrite question names the file that is really there.
+    prompter.Clear();
+    prompter.answers = {PromptAnswer::No, PromptAnswer::Cancel};
+    prompter.files = {dir.path() + "/out/FLAT"};
+    EXPECT_FALSE(UnravelCommand(program));
+    ASSERT_EQ(prompter.boxes.size(), 2);
+    EXPECT_EQ(prompter.boxes[1].text, "File " + OutputName() + " already exists. Overwrite?");
+}

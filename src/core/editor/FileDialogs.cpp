@@ -4,6 +4,8 @@
 #include "core/base/Program.h"
 #include "core/editor/TextRules.h"
 
+#include <QFileInfo>
+
 namespace kel {
 
 QStringList SourceFileFilter() {
@@ -20,6 +22,14 @@ QStringList InsertFileFilter() {
             QStringLiteral("All files (*.*)")};
 }
 
+QString WithSourceExtension(const QString& chosen) {
+    // The dialog hands back what was typed: a bare name under the "*.kel"
+    // filter would otherwise become a file the compile commands refuse.
+    if (chosen.isEmpty() || QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
+        return chosen;
+    return chosen + QStringLiteral(".KEL");
+}
+
 SaveAsChoice SaveAsDialogChoice(Program& program, const QString& caption) {
     FileChoice choice;
     choice.kind = FileChoice::Kind::Save;
@@ -28,7 +38,7 @@ SaveAsChoice SaveAsDialogChoice(Program& program, const QString& caption) {
     choice.filters = SourceFileFilter();
     // One Save As dialog, whatever file it saves.
     choice.dialogKey = QStringLiteral("Save as");
-    const QString chosen = program.ChooseFile(choice);
+    const QString chosen = WithSourceExtension(program.ChooseFile(choice));
     return SaveAsChoice{chosen.toUpper(), chosen};
 }
 

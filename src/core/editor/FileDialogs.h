@@ -13,7 +13,11 @@ class Program;
 QStringList SourceFileFilter();
 QStringList InsertFileFilter();
 
-// A name chosen in the Save As dialog: the upper-case name the program keeps
+// A name chosen in a source file's save dialog, with ".KEL" added when its
+// file name part has no extension at all (no "."); any extension is kept.
+QString WithSourceExtension(const QString& chosen);
+
+// A name chosen in the Save As dialog (with WithSourceExtension applied): the upper-case name the program keeps
 // (captions, CurrentFile) and the path exactly as the user chose it, which a
 // new file is created under.
 struct SaveAsChoice {
