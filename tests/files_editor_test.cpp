@@ -139,7 +139,8 @@ TEST_F(FilesEditorTest, SaveAsAddsKelToANameWithoutExtensionBeforeTheOverwriteQu
     prompter.files = {folder + QStringLiteral("FLAT")};
     gui::SaveAsCommand(*w);
     EXPECT_TRUE(prompter.boxes.isEmpty());
-    EXPECT_EQ(test::ReadFileBytes(folder + QStringLiteral("FLAT.KEL")), QByteArray("flat text\r\n"));
+    EXPECT_EQ(test::ReadFileBytes(folder + QStringLiteral("FLAT.KEL")),
+              QByteArray("flat text\r\n"));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("FLAT")));
     EXPECT_EQ(w->caption(), (folder + QStringLiteral("FLAT.KEL")).toUpper());
 
@@ -154,7 +155,8 @@ TEST_F(FilesEditorTest, SaveAsAddsKelToANameWithoutExtensionBeforeTheOverwriteQu
     EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("File ") +
                                           (folder + QStringLiteral("FLAT.KEL")).toUpper() +
                                           QStringLiteral(" already exists. Overwrite?"));
-    EXPECT_EQ(test::ReadFileBytes(folder + QStringLiteral("FLAT.KEL")), QByteArray("flat text\r\n"));
+    EXPECT_EQ(test::ReadFileBytes(folder + QStringLiteral("FLAT.KEL")),
+              QByteArray("flat text\r\n"));
 
     // A name with an extension is kept as typed.
     prompter.Clear();

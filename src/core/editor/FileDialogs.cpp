@@ -25,8 +25,7 @@ QStringList InsertFileFilter() {
 QString WithSourceExtension(const QString& chosen) {
     // The dialog hands back what was typed: a bare name under the "*.kel"
     // filter would otherwise become a file the compile commands refuse.
-    if (chosen.isEmpty() || QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
-        return chosen;
+    if (chosen.isEmpty() || QFileInfo(chosen).fileName().contains(QLatin1Char('.'))) return chosen;
     return chosen + QStringLiteral(".KEL");
 }
 

@@ -17,9 +17,9 @@ QStringList InsertFileFilter();
 // file name part has no extension at all (no "."); any extension is kept.
 QString WithSourceExtension(const QString& chosen);
 
-// A name chosen in the Save As dialog (with WithSourceExtension applied): the upper-case name the program keeps
-// (captions, CurrentFile) and the path exactly as the user chose it, which a
-// new file is created under.
+// A name chosen in the Save As dialog, WithSourceExtension applied: the
+// upper-case name the program keeps (captions, CurrentFile) and the path
+// exactly as the user chose it, which a new file is created under.
 struct SaveAsChoice {
     QString name;  // upper case; empty when cancelled
     QString chosenPath;
