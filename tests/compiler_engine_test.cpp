@@ -374,6 +374,31 @@ TEST_F(EngineFixture, AHaltWhileAReplyIsOnItsWayIsAHaltNotAnEchoThatDiffers) {
     EXPECT_TRUE(prompter.boxes.isEmpty()) << prompter.texts().join('|').toStdString();
 }
 
+TEST_F(EngineFixture, AHaltWhileLookingForTheReplyOnARemoteLinkIsAHaltNotAnEchoThatDiffers) {
+    // A remote link yields whenever it looks for input, so F2 can come in
+    // the middle of a wait, before the lines already there are judged. The
+    // stop sequence takes the late reply of ONE; the answer to its lone CR
+    // arrives later still and is no reply of ONE.
+    bool halted = false;
+    channel.responder = [&](const QByteArray& written) -> QByteArray {
+        if (written.startsWith('\x03')) return "ONE ok\r\n";
+        if (written == "\r" && halted) return "  ok\r\n";
+        return {};
+    };
+    channel.onInputCount = [&] {
+        if (halted || !channel.Written().contains("ONE")) return;
+        halted = true;
+        link->HaltBoard();
+        channel.Feed("  ok\r\n");
+    };
+    ASSERT_TRUE(Compile("ONE\r\nTWO\r\n"));
+    EXPECT_TRUE(halted);
+    EXPECT_EQ(Lines(), QStringList{"HALTED COMPILE WITH F2"});
+    EXPECT_EQ(engine->Outcome, CompileOutcome::Halted);
+    EXPECT_FALSE(channel.Written().contains("TWO"));
+    EXPECT_TRUE(prompter.boxes.isEmpty()) << prompter.texts().join('|').toStdString();
+}
+
 TEST_F(EngineFixture, LongNamesAreShortenedInReportLines) {
     const QString folder = QStringLiteral("work/a-rather-long-folder-name-for-sources");
     const QString path = Write(folder + "/MAIN.KEL", "1 2 FOO\r\n");

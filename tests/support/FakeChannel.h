@@ -24,6 +24,9 @@ public:
     // Called for every write before the responder (lets tests interleave
     // other observations, e.g. pacing spins, with the writes).
     std::function<void(const QByteArray& written)> onWrite;
+    // Called whenever the program looks for input, as a remote link yields
+    // to window events there.
+    std::function<void()> onInputCount;
 
     bool Open() override {
         ++openCount;
@@ -41,7 +44,10 @@ public:
         if (onWrite) onWrite(bytes);
         if (responder) input += responder(bytes);
     }
-    int InputCount() override { return static_cast<int>(input.size()); }
+    int InputCount() override {
+        if (onInputCount) onInputCount();
+        return static_cast<int>(input.size());
+    }
     QByteArray ReadInput() override {
         QByteArray bytes = input;
         input.clear();

@@ -433,6 +433,11 @@ CompileEngine::Wait CompileEngine::AwaitReply(SentLine& reply, bool quiet) {
         input.FillWaiting(1);
         QString line;
         while (input.HasLine()) {
+            // Looking for input yields to events on a remote link, and so
+            // does drawing: a halt asked for there has had its exchange with
+            // the board, which took what it found, so no line left is a
+            // reply of this one.
+            if (program_.run.CompileStatus == CompileStatus::HaltRequested) return Wait::Halted;
             // What is not this reply (the line before still printing) is shown
             // as any reply line is, even while this one's is not.
             const bool shown = !quiet || (!program_.run.NoCompileDisplay && !reply.echoSeen &&
