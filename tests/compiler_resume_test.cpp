@@ -202,6 +202,29 @@ TEST_F(ResumeFixture, ABoardThatStoppedRespondingResumesFromTheUnansweredLine) {
     EXPECT_EQ(board.SourceLinesSince(before), (QStringList{": B ;", ": C ;"}));
 }
 
+TEST_F(ResumeFixture, ALateAnswerToTheStopSequenceIsNotTakenForTheHereOfTheKeptState) {
+    Write("main.kel", ": A ;\r\n: B ;\r\n");
+    top = dir.path() + "/main.kel";
+    engine->hooks.answerReceived = [this](const QString& answer) {
+        if (answer.startsWith(": A ;")) RequestHalt(program);
+    };
+    // The board's prompt for the stop sequence's CR comes only when the HERE
+    // query is sent, before that query's own answer.
+    bool strayPending = true;
+    channel.onWrite = [&](const QByteArray& written) {
+        if (strayPending && written.contains("HERE")) {
+            strayPending = false;
+            channel.Feed("  ok\r\n");
+        }
+    };
+    ASSERT_TRUE(Compile());
+    ASSERT_EQ(engine->Outcome, CompileOutcome::Halted);
+    EXPECT_FALSE(strayPending);
+    EXPECT_EQ(engine->KeptResumeState().here, "8802");  // HERE after ": A ;"
+    link->Input().Fill();
+    EXPECT_TRUE(link->Input().TakeAll().isEmpty()) << "the HERE answer was left for the next reader";
+}
+
 TEST_F(ResumeFixture, AHaltBetweenLinesResumesWithTheNextLine) {
     Write("main.kel", ": A ;\r\n: B ;\r\n: C ;\r\n");
     top = dir.path() + "/main.kel";

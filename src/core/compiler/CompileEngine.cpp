@@ -484,6 +484,9 @@ CompileEngine::LineVerdict CompileEngine::TakeReplyLine(SentLine& reply, const Q
         return EndsReply(line) ? LineVerdict::Complete : LineVerdict::More;
     }
     std::optional<int> echo = EchoLength(line, reply.text);
+    if (!echo && reply.barePromptsSkipped &&
+        TrimSpaces(line).compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+        return LineVerdict::More;
     if (!echo && previousValid_ && previous_.settled) {
         // The line before ended by its settle time and the board was still
         // printing: this belongs to it, and is judged as if seen in time.
@@ -609,6 +612,9 @@ QString CompileEngine::AskBoardHere() {
     SentLine query;
     query.text = kHereQuery;
     query.judged = false;
+    // After a halt the answer to the stop sequence's lone CR may come only
+    // now; a bare prompt holds no HERE, so it is not taken for the answer.
+    query.barePromptsSkipped = true;
     AwaitReply(query, program_.run.NoCompileDisplay);
     program_.run.CompileStatus = status;
     const QString here = query.echoSeen ? query.echoLine.mid(26, 4) : QString();

@@ -179,6 +179,9 @@ private:
         QString location;  // report prefix of the source line
         QString file;      // ActiveFile when it was sent
         bool judged = true;
+        // Lines that are a bare prompt before the echo belong to an exchange
+        // before this one (the stop sequence's answer can still be coming).
+        bool barePromptsSkipped = false;
         bool echoSeen = false;
         bool settled = false;  // ended by the settle time, not by a mark
         QString echoLine;      // the reply line holding the echo
