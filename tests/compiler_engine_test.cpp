@@ -350,53 +350,40 @@ TEST_F(EngineFixture, HaltBoardDuringEventsStopsBeforeTheNextLine) {
     EXPECT_TRUE(channel.Written().contains(QByteArray("\x03\x11\x1b\x20\x3b\r", 6)));
 }
 
-TEST_F(EngineFixture, AHaltWhileAReplyIsOnItsWayIsAHaltNotAnEchoThatDiffers) {
-    // The reply to ONE is late; F2 comes meanwhile. The stop sequence's
-    // exchange takes that reply, and the board's answer to the lone CR after
-    // the stop comes later still: it is no echo, and no reply of ONE.
-    bool halted = false;
-    channel.responder = [&](const QByteArray& written) -> QByteArray {
-        if (written.startsWith('\x03')) return "ONE ok\r\n";
-        if (written == "\r" && halted) return "  ok\r\n";
-        return {};
-    };
-    program.yield = [&] {
-        if (halted || !channel.Written().contains("ONE")) return;
-        halted = true;
-        link->HaltBoard();
-        channel.Feed("  ok\r\n");
-    };
-    ASSERT_TRUE(Compile("ONE\r\nTWO\r\n"));
-    EXPECT_TRUE(halted);
-    EXPECT_EQ(Lines(), QStringList{"HALTED COMPILE WITH F2"});
-    EXPECT_EQ(engine->Outcome, CompileOutcome::Halted);
-    EXPECT_FALSE(channel.Written().contains("TWO"));
-    EXPECT_TRUE(prompter.boxes.isEmpty()) << prompter.texts().join('|').toStdString();
+// The reply to ONE is late; F2 comes meanwhile, from the hook given. The
+// stop sequence's exchange takes that reply, and the board's answer to the
+// lone CR after the stop comes later still: it is no echo, and no reply of ONE.
+struct HaltWhileAReplyIsOnItsWay : EngineFixture {
+    void ExpectAHaltNotAnEchoThatDiffers(std::function<void()>& haltComesFrom) {
+        bool halted = false;
+        channel.responder = [&](const QByteArray& written) -> QByteArray {
+            if (written.startsWith('\x03')) return "ONE ok\r\n";
+            if (written == "\r" && halted) return "  ok\r\n";
+            return {};
+        };
+        haltComesFrom = [&] {
+            if (halted || !channel.Written().contains("ONE")) return;
+            halted = true;
+            link->HaltBoard();
+            channel.Feed("  ok\r\n");
+        };
+        ASSERT_TRUE(Compile("ONE\r\nTWO\r\n"));
+        EXPECT_TRUE(halted);
+        EXPECT_EQ(Lines(), QStringList{"HALTED COMPILE WITH F2"});
+        EXPECT_EQ(engine->Outcome, CompileOutcome::Halted);
+        EXPECT_FALSE(channel.Written().contains("TWO"));
+        EXPECT_TRUE(prompter.boxes.isEmpty()) << prompter.texts().join('|').toStdString();
+    }
+};
+
+TEST_F(HaltWhileAReplyIsOnItsWay, FromTheEventsTheWaitYieldsTo) {
+    ExpectAHaltNotAnEchoThatDiffers(program.yield);
 }
 
-TEST_F(EngineFixture, AHaltWhileLookingForTheReplyOnARemoteLinkIsAHaltNotAnEchoThatDiffers) {
-    // A remote link yields whenever it looks for input, so F2 can come in
-    // the middle of a wait, before the lines already there are judged. The
-    // stop sequence takes the late reply of ONE; the answer to its lone CR
-    // arrives later still and is no reply of ONE.
-    bool halted = false;
-    channel.responder = [&](const QByteArray& written) -> QByteArray {
-        if (written.startsWith('\x03')) return "ONE ok\r\n";
-        if (written == "\r" && halted) return "  ok\r\n";
-        return {};
-    };
-    channel.onInputCount = [&] {
-        if (halted || !channel.Written().contains("ONE")) return;
-        halted = true;
-        link->HaltBoard();
-        channel.Feed("  ok\r\n");
-    };
-    ASSERT_TRUE(Compile("ONE\r\nTWO\r\n"));
-    EXPECT_TRUE(halted);
-    EXPECT_EQ(Lines(), QStringList{"HALTED COMPILE WITH F2"});
-    EXPECT_EQ(engine->Outcome, CompileOutcome::Halted);
-    EXPECT_FALSE(channel.Written().contains("TWO"));
-    EXPECT_TRUE(prompter.boxes.isEmpty()) << prompter.texts().join('|').toStdString();
+// A remote link yields whenever it looks for input, so F2 can come in the
+// middle of a wait, before the lines already there are judged.
+TEST_F(HaltWhileAReplyIsOnItsWay, FromTheEventsARemoteLinkYieldsToWhenLookingForInput) {
+    ExpectAHaltNotAnEchoThatDiffers(channel.onInputCount);
 }
 
 TEST_F(EngineFixture, LongNamesAreShortenedInReportLines) {
